@@ -1,0 +1,345 @@
+// Field tables: each component type and each authored record declares its fields once (name and
+// member pointer), and that one declaration loads the field from content, copies it when an object
+// is instantiated and remaps its references to the copy. Also the registry of component types and
+// their methods callable by name (delayed calls, buttons).
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Json.h"
+#include "platform/Ref.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// --- loading context -----------------------------------------------------------------------
+
+// What a field needs while it is read from a content file: reference resolution and error reporting.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    // The object at a path of names ("Box/Guides") among this file's objects, or nullptr.
+    virtual GameObject* objectAtPath(const std::string& path) = 0;
+    // The template at a resource path, or nullptr when there is none.
+    virtual GameObject* templateAt(const std::string& path) = 0;
+
+    // Records the first error only: where it is, which field, and why. Always returns false.
+    bool fail(const Json& at, const std::string& message);
+    bool failed() const { return failed_; }
+    const std::string& errorMessage() const { return message_; }
+    TextPosition errorPosition() const { return position_; }
+    std::string errorFieldPath() const { return errorPath_; }
+
+    // The path of the field being read, for messages: "Box/components/Box/unitLength".
+    void push(std::string segment) { path_.push_back(std::move(segment)); }
+    void pop() { path_.pop_back(); }
+    std::string fieldPath() const;
+    const std::vector<std::string>& pathSegments() const { return path_; }
+
+    // Turns a reference object ({"ref": ...} or {"template": ...}) into an object; null gives none.
+    bool resolveObject(const Json& value, GameObject*& out);
+
+private:
+    std::vector<std::string> path_;
+    bool failed_ = false;
+    std::string message_;
+    std::string errorPath_;
+    TextPosition position_;
+};
+
+// Maps objects and components of a copied hierarchy to their copies.
+class RemapTable {
+public:
+    void add(ObjectId from, ObjectId to) { map_[key(from)] = to; }
+    ObjectId operator()(ObjectId id) const {
+        auto it = map_.find(key(id));
+        return it == map_.end() ? id : it->second;
+    }
+
+private:
+    static uint64_t key(ObjectId id) { return (uint64_t(id.slot) << 32) | id.generation; }
+    std::unordered_map<uint64_t, ObjectId> map_;
+};
+
+// --- enums in content ------------------------------------------------------------------------
+
+// Specialise with `static constexpr std::array names{"A", "B"}` (in value order from 0) to let an
+// enumeration be authored by name.
+template <class E>
+struct EnumNames;
+
+template <class E, class = void>
+struct HasEnumNames : std::false_type {};
+template <class E>
+struct HasEnumNames<E, std::void_t<decltype(EnumNames<E>::names)>> : std::true_type {};
+
+template <class E>
+const char* enumName(E value) {
+    auto index = size_t(value);
+    return index < EnumNames<E>::names.size() ? EnumNames<E>::names[index] : "?";
+}
+
+// --- field codecs ------------------------------------------------------------------------------
+
+template <class T>
+struct FieldTable;
+
+template <class T, class = void>
+struct IsRecord : std::false_type {};
+template <class T>
+struct IsRecord<T, std::void_t<decltype(T::describe(std::declval<FieldTable<T>&>()))>> : std::true_type {};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+const char* componentTypeNameOf(const Component& component);
+template <class T>
+T* getComponentOf(GameObject& object);  // defined with GameObject
+Component* findComponentByName(GameObject& object, const std::string& typeName);
+
+template <class V>
+struct Codec {
+    static bool load(V& out, const Json& json, LoadContext& ctx);
+    static void remap(V& value, const RemapTable& table);
+};
+
+bool loadFloats(float* out, int count, const Json& json, LoadContext& ctx);
+
+template <class V>
+bool Codec<V>::load(V& out, const Json& json, LoadContext& ctx) {
+    if constexpr (std::is_same_v<V, bool>) {
+        if (!json.isBool()) return ctx.fail(json, "expected a boolean");
+        out = json.asBool();
+        return true;
+    } else if constexpr (std::is_enum_v<V>) {
+        static_assert(HasEnumNames<V>::value, "declare EnumNames<E> to author this enumeration");
+        if (!json.isString()) return ctx.fail(json, "expected a name");
+        const auto& names = EnumNames<V>::names;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (json.asString() == names[i]) {
+                out = static_cast<V>(i);
+                return true;
+            }
+        return ctx.fail(json, "unknown value \"" + json.asString() + "\"");
+    } else if constexpr (std::is_integral_v<V>) {
+        if (!json.isNumber()) return ctx.fail(json, "expected a number");
+        double number = json.asNumber();
+        if (number != std::floor(number) || number < double(std::numeric_limits<V>::min()) ||
+            number > double(std::numeric_limits<V>::max()))
+            return ctx.fail(json, "expected a whole number in range");
+        out = static_cast<V>(number);
+        return true;
+    } else if constexpr (std::is_floating_point_v<V>) {
+        if (!json.isNumber()) return ctx.fail(json, "expected a number");
+        out = static_cast<V>(json.asNumber());
+        return true;
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        if (!json.isString()) return ctx.fail(json, "expected a string");
+        out = json.asString();
+        return true;
+    } else if constexpr (std::is_same_v<V, glm::vec2> || std::is_same_v<V, glm::vec3> ||
+                         std::is_same_v<V, glm::vec4>) {
+        return loadFloats(&out[0], V::length(), json, ctx);
+    } else if constexpr (IsVector<V>::value) {
+        if (!json.isArray()) return ctx.fail(json, "expected an array");
+        V items(json.items().size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            ctx.push(std::to_string(i));
+            bool ok = Codec<typename V::value_type>::load(items[i], json.items()[i], ctx);
+            ctx.pop();
+            if (!ok) return false;
+        }
+        out = std::move(items);
+        return true;
+    } else if constexpr (IsRef<V>::value) {
+        using Target = std::remove_pointer_t<decltype(std::declval<V>().get())>;
+        GameObject* object = nullptr;
+        if (!ctx.resolveObject(json, object)) return false;
+        if constexpr (std::is_same_v<Target, GameObject>) {
+            out = V(object);
+        } else {
+            if (!object) {
+                out = V();
+                return true;
+            }
+            const Json* typeName = json.find("component");
+            Component* component = nullptr;
+            if (typeName) {
+                if (!typeName->isString()) return ctx.fail(*typeName, "expected a component name");
+                component = findComponentByName(*object, typeName->asString());
+            } else {
+                component = getComponentOf<Target>(*object);
+            }
+            auto* typed = dynamic_cast<Target*>(component);
+            if (!typed) return ctx.fail(json, "the referenced object has no such component");
+            out = V(typed);
+        }
+        return true;
+    } else if constexpr (IsRecord<V>::value) {
+        return FieldTable<V>::instance().loadAll(out, json, ctx);
+    } else {
+        static_assert(sizeof(V) == 0, "this field type cannot be authored");
+    }
+}
+
+template <class V>
+void Codec<V>::remap(V& value, const RemapTable& table) {
+    if constexpr (IsRef<V>::value) {
+        value = V::fromId(table(value.id()));
+    } else if constexpr (IsVector<V>::value) {
+        for (auto& item : value) Codec<typename V::value_type>::remap(item, table);
+    } else if constexpr (IsRecord<V>::value) {
+        FieldTable<V>::instance().remapAll(value, table);
+    }
+}
+
+// --- field tables ------------------------------------------------------------------------------
+
+template <class Owner>
+struct FieldTable {
+    struct Field {
+        std::string name;
+        std::function<bool(Owner&, const Json&, LoadContext&)> load;
+        std::function<void(Owner&, const Owner&)> copy;
+        std::function<void(Owner&, const RemapTable&)> remap;
+    };
+    std::vector<Field> fields;
+
+    template <class V>
+    FieldTable& field(std::string name, V Owner::*member) {
+        fields.push_back({std::move(name),
+                          [member](Owner& o, const Json& j, LoadContext& c) { return Codec<V>::load(o.*member, j, c); },
+                          [member](Owner& to, const Owner& from) { to.*member = from.*member; },
+                          [member](Owner& o, const RemapTable& t) { Codec<V>::remap(o.*member, t); }});
+        return *this;
+    }
+
+    const Field* find(std::string_view name) const {
+        for (const auto& f : fields)
+            if (f.name == name) return &f;
+        return nullptr;
+    }
+
+    // Reads a JSON object into `owner`: every member must name a field; absent fields keep their defaults.
+    bool loadAll(Owner& owner, const Json& json, LoadContext& ctx) const {
+        if (!json.isObject()) return ctx.fail(json, "expected an object");
+        for (const auto& [name, value] : json.members()) {
+            const Field* f = find(name);
+            ctx.push(name);
+            bool ok = f ? f->load(owner, value, ctx) : ctx.fail(value, "unknown field");
+            ctx.pop();
+            if (!ok) return false;
+        }
+        return true;
+    }
+    void copyAll(Owner& to, const Owner& from) const {
+        for (const auto& f : fields) f.copy(to, from);
+    }
+    void remapAll(Owner& owner, const RemapTable& table) const {
+        for (const auto& f : fields) f.remap(owner, table);
+    }
+
+    // Records describe themselves with `static void describe(FieldTable<T>&)`.
+    static const FieldTable& instance() {
+        static const FieldTable table = [] {
+            FieldTable t;
+            Owner::describe(t);
+            return t;
+        }();
+        return table;
+    }
+};
+
+// --- component types ---------------------------------------------------------------------------
+
+// What the engine knows of one component type: how to make it, its authored fields and the
+// methods that content and delayed calls may name.
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<bool(Component&, const Json&, LoadContext&)> loadFields;
+    std::function<void(Component&, const Component&)> copyFields;
+    std::function<void(Component&, const RemapTable&)> remapFields;
+    std::vector<std::pair<std::string, std::function<void(Component&)>>> methods;
+
+    const std::function<void(Component&)>* findMethod(std::string_view method) const {
+        for (const auto& [n, f] : methods)
+            if (n == method) return &f;
+        return nullptr;
+    }
+    // Makes a component of this type; it is not attached to any object yet.
+    std::unique_ptr<Component> make() const;
+};
+
+class ComponentRegistry {
+public:
+    static const ComponentType* find(std::string_view name);
+    static void add(const ComponentType* type);
+};
+
+// What a component class hands to its `describe`: its fields and its methods callable by name.
+template <class C>
+struct TypeBuilder {
+    FieldTable<C>& fields;
+    ComponentType& type;
+    template <class V>
+    TypeBuilder& field(std::string name, V C::*member) {
+        fields.field(std::move(name), member);
+        return *this;
+    }
+    TypeBuilder& method(std::string name, void (C::*fn)()) {
+        type.methods.emplace_back(std::move(name), [fn](Component& c) { (static_cast<C&>(c).*fn)(); });
+        return *this;
+    }
+};
+
+template <class C, class = void>
+struct HasDescribe : std::false_type {};
+template <class C>
+struct HasDescribe<C, std::void_t<decltype(C::describe(std::declval<TypeBuilder<C>&>()))>> : std::true_type {};
+
+// The type record of component class C, built and registered on first use. C names itself with
+// `static constexpr const char* kTypeName` and may declare `static void describe(TypeBuilder<C>&)`.
+template <class C>
+const ComponentType& componentType() {
+    static const ComponentType* type = [] {
+        static FieldTable<C> fields;
+        static ComponentType made;
+        made.name = C::kTypeName;
+        made.create = [] { return std::unique_ptr<Component>(new C()); };
+        TypeBuilder<C> builder{fields, made};
+        if constexpr (HasDescribe<C>::value) C::describe(builder);
+        made.loadFields = [](Component& c, const Json& j, LoadContext& ctx) {
+            return fields.loadAll(static_cast<C&>(c), j, ctx);
+        };
+        made.copyFields = [](Component& to, const Component& from) {
+            fields.copyAll(static_cast<C&>(to), static_cast<const C&>(from));
+        };
+        made.remapFields = [](Component& c, const RemapTable& t) { fields.remapAll(static_cast<C&>(c), t); };
+        ComponentRegistry::add(&made);
+        return &made;
+    }();
+    return *type;
+}
+
+}  // namespace engine

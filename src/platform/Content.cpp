@@ -1,0 +1,323 @@
+#include "platform/Content.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Engine.h"
+
+namespace engine {
+
+// --- load context ------------------------------------------------------------------------------
+
+bool LoadContext::fail(const Json& at, const std::string& message) {
+    if (!failed_) {
+        failed_ = true;
+        position_ = at.position();
+        message_ = message;
+        errorPath_ = fieldPath();
+    }
+    return false;
+}
+
+std::string LoadContext::fieldPath() const {
+    std::string joined;
+    for (const auto& segment : path_) {
+        if (!joined.empty()) joined += '/';
+        joined += segment;
+    }
+    return joined;
+}
+
+bool LoadContext::resolveObject(const Json& value, GameObject*& out) {
+    out = nullptr;
+    if (value.isNull()) return true;
+    if (!value.isObject()) return fail(value, "expected a reference ({\"ref\": ...} or {\"template\": ...})");
+    for (const auto& [key, member] : value.members())
+        if (key != "ref" && key != "template" && key != "component")
+            return fail(member, "unknown key \"" + key + "\" in a reference");
+    const Json* ref = value.find("ref");
+    const Json* tmpl = value.find("template");
+    if (bool(ref) == bool(tmpl)) return fail(value, "a reference names either \"ref\" or \"template\"");
+    const Json& target = ref ? *ref : *tmpl;
+    if (!target.isString()) return fail(target, "expected a path");
+    out = ref ? objectAtPath(target.asString()) : templateAt(target.asString());
+    if (failed_) return false;  // the template itself was malformed
+    if (!out) return fail(target, std::string(ref ? "no object at \"" : "no template at \"") + target.asString() + "\"");
+    return true;
+}
+
+bool loadFloats(float* out, int count, const Json& json, LoadContext& ctx) {
+    if (!json.isArray() || int(json.items().size()) != count)
+        return ctx.fail(json, "expected an array of " + std::to_string(count) + " numbers");
+    for (int i = 0; i < count; ++i) {
+        const Json& item = json.items()[size_t(i)];
+        if (!item.isNumber()) return ctx.fail(item, "expected a number");
+        out[i] = float(item.asNumber());
+    }
+    return true;
+}
+
+// --- paths -------------------------------------------------------------------------------------
+
+bool isConfinedResourcePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
+        path.find('\0') != std::string::npos)
+        return false;
+    std::stringstream segments(path);
+    std::string segment;
+    size_t count = 0;
+    while (std::getline(segments, segment, '/')) {
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        ++count;
+    }
+    return count > 0 && path.back() != '/';
+}
+
+// --- reading one file --------------------------------------------------------------------------
+
+class FileLoader : public LoadContext {
+public:
+    FileLoader(Resources& resources, std::string filePath, ContentFile& out)
+        : resources_(resources), filePath_(std::move(filePath)), out_(out) {}
+
+    std::optional<ContentError> read(bool isScene) {
+        std::ifstream in(filePath_, std::ios::binary);
+        if (!in) return ContentError{filePath_ + ": cannot be read"};
+        std::stringstream text;
+        text << in.rdbuf();
+        JsonError syntax;
+        std::optional<Json> document = parseJson(text.str(), syntax);
+        if (!document) return formatted(syntax.position, "", syntax.message);
+
+        if (isScene ? !readScene(*document) : !buildObject(*document, nullptr)) return error();
+        // Fields load once every object of the file exists, so references may point forward.
+        for (const auto& pending : pendingFields_) {
+            for (const auto& segment : pending.path) push(segment);
+            bool ok = pending.component->type().loadFields(*pending.component, *pending.json, *this);
+            for (size_t i = 0; i < pending.path.size(); ++i) pop();
+            if (!ok) return error();
+        }
+        return std::nullopt;
+    }
+
+    GameObject* objectAtPath(const std::string& path) override {
+        std::stringstream segments(path);
+        std::string name;
+        GameObject* current = nullptr;
+        while (std::getline(segments, name, '/')) {
+            GameObject* next = nullptr;
+            if (!current) {
+                for (GameObject* root : out_.roots)
+                    if (root->name() == name) {
+                        next = root;
+                        break;
+                    }
+            } else {
+                for (int i = 0; i < current->transform().childCount() && !next; ++i)
+                    if (current->transform().child(i)->name() == name) next = current->transform().child(i);
+            }
+            if (!next) return nullptr;
+            current = next;
+        }
+        return current;
+    }
+
+    GameObject* templateAt(const std::string& path) override {
+        std::optional<ContentError> nested;
+        GameObject* found = resources_.loadTemplate(path, nested);
+        if (nested && !failed()) {
+            nestedError_ = nested->text;
+            Json none;
+            fail(none, "");
+        }
+        return found;
+    }
+
+private:
+    struct PendingFields {
+        Component* component;
+        const Json* json;
+        std::vector<std::string> path;
+    };
+
+    ContentError formatted(TextPosition at, const std::string& fieldPath, const std::string& message) const {
+        std::string text = filePath_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": ";
+        if (!fieldPath.empty()) text += fieldPath + ": ";
+        return {text + message};
+    }
+    ContentError error() const {
+        if (!nestedError_.empty()) return {nestedError_};
+        return formatted(errorPosition(), errorFieldPath(), errorMessage());
+    }
+
+    bool readScene(const Json& document) {
+        if (!document.isObject()) return fail(document, "expected an object with \"objects\"");
+        for (const auto& [key, value] : document.members())
+            if (key != "objects") return fail(value, "unknown key \"" + key + "\"");
+        const Json* objects = document.find("objects");
+        if (!objects || !objects->isArray()) return fail(objects ? *objects : document, "expected an \"objects\" array");
+        for (const Json& object : objects->items())
+            if (!buildObject(object, nullptr)) return false;
+        return true;
+    }
+
+    // Local placement: "position", "rotation" (euler degrees) and "scale", each three numbers.
+    bool readTransform(GameObject& object, const Json& json) {
+        glm::vec3 v;
+        auto read = [&](const char* key, auto apply) {
+            const Json* value = json.find(key);
+            if (!value) return true;
+            if (!member(key, [&] { return loadFloats(&v[0], 3, *value, *this); })) return false;
+            apply(object.transform(), v);
+            return true;
+        };
+        return read("position", [](Transform& t, glm::vec3 p) { t.setLocalPosition(p); }) &&
+               read("rotation", [](Transform& t, glm::vec3 r) { t.setLocalEulerAngles(r); }) &&
+               read("scale", [](Transform& t, glm::vec3 s) { t.setLocalScale(s); });
+    }
+
+    bool readComponents(GameObject& object, const Json& json) {
+        if (!json.isObject()) return fail(json, "expected an object of components by type name");
+        for (const auto& [typeName, fields] : json.members()) {
+            push(typeName);
+            const ComponentType* type = ComponentRegistry::find(typeName);
+            if (!type) return fail(fields, "unknown component");
+            Component& component = object.addComponent(*type);
+            pendingFields_.push_back({&component, &fields, pathSegments()});
+            pop();
+        }
+        return true;
+    }
+
+    // Keeps `key` on the field path while `read` runs.
+    template <class F>
+    bool member(const char* key, F&& read) {
+        push(key);
+        bool ok = read();
+        pop();
+        return ok;
+    }
+
+    bool buildObject(const Json& json, GameObject* parent) {
+        if (!json.isObject()) return fail(json, "expected an object");
+        const Json* name = json.find("name");
+        if (!name || !name->isString()) return fail(name ? *name : json, "an object needs a \"name\" string");
+        auto owned = std::make_unique<GameObject>(name->asString());
+        GameObject& object = *owned;
+        out_.objects.push_back(std::move(owned));
+        if (parent) {
+            object.transform().setParent(parent, false);
+        } else {
+            out_.roots.push_back(&object);
+        }
+        // Messages name a field by the path of object names down to it.
+        push(object.name());
+        bool ok = readObjectBody(object, json);
+        if (ok) pop();
+        return ok;
+    }
+
+    bool readObjectBody(GameObject& object, const Json& json) {
+        static const char* kKeys[] = {"name", "layer", "active", "position", "rotation", "scale", "components", "children"};
+        for (const auto& [key, value] : json.members())
+            if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }))
+                return member(key.c_str(), [&] { return fail(value, "unknown key"); });
+        if (const Json* layer = json.find("layer")) {
+            int value = 0;
+            if (!member("layer", [&] {
+                    return Codec<int>::load(value, *layer, *this) &&
+                           ((value >= 0 && value < 32) || fail(*layer, "a layer is 0 to 31"));
+                }))
+                return false;
+            object.setLayer(value);
+        }
+        if (const Json* active = json.find("active")) {
+            bool value = true;
+            if (!member("active", [&] { return Codec<bool>::load(value, *active, *this); })) return false;
+            object.setActive(value);
+        }
+        if (!readTransform(object, json)) return false;
+        if (const Json* components = json.find("components"))
+            if (!member("components", [&] { return readComponents(object, *components); })) return false;
+        if (const Json* children = json.find("children")) {
+            if (!children->isArray()) return member("children", [&] { return fail(*children, "expected an array"); });
+            for (const Json& child : children->items())
+                if (!buildObject(child, &object)) return false;
+        }
+        return true;
+    }
+
+    Resources& resources_;
+    std::string filePath_;
+    ContentFile& out_;
+    std::vector<PendingFields> pendingFields_;
+    std::string nestedError_;
+};
+
+std::optional<ContentError> readContentFile(Resources& resources, const std::string& filePath, bool isScene,
+                                            ContentFile& out) {
+    return FileLoader(resources, filePath, out).read(isScene);
+}
+
+// --- the resource cache ------------------------------------------------------------------------
+
+Resources::Resources(std::string assetsRoot) : root_(std::move(assetsRoot)) {}
+
+Resources::~Resources() = default;
+
+GameObject* Resources::load(const std::string& path) { return Engine::current().resources().get(path); }
+
+GameObject* Resources::get(const std::string& path) {
+    std::optional<ContentError> error;
+    GameObject* found = loadTemplate(path, error);
+    if (error) Log::line("content error: " + error->text);
+    return found;
+}
+
+GameObject* Resources::loadTemplate(const std::string& path, std::optional<ContentError>& error) {
+    if (!isConfinedResourcePath(path)) return nullptr;
+    if (auto it = templates_.find(path); it != templates_.end())
+        return it->second.roots.empty() ? nullptr : it->second.roots.front();
+    if (missing_.count(path)) return nullptr;
+    std::string file = root_ + "/" + path + ".json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        missing_[path] = true;
+        return nullptr;
+    }
+    ContentFile& entry = templates_[path];
+    error = readContentFile(*this, file, false, entry);
+    if (error) {
+        templates_.erase(path);
+        return nullptr;
+    }
+    return entry.roots.front();
+}
+
+std::optional<ContentError> Resources::loadEverything() {
+    std::error_code ec;
+    std::filesystem::path prefabs = std::filesystem::path(root_) / "Prefabs";
+    std::vector<std::string> paths;
+    if (std::filesystem::is_directory(prefabs, ec)) {
+        for (auto it = std::filesystem::recursive_directory_iterator(prefabs, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+            std::string relative = std::filesystem::relative(it->path(), root_, ec).generic_string();
+            paths.push_back(relative.substr(0, relative.size() - 5));
+        }
+    }
+    std::sort(paths.begin(), paths.end());  // the same order, so the same first error, everywhere
+    for (const auto& path : paths) {
+        if (!isConfinedResourcePath(path)) continue;
+        std::optional<ContentError> error;
+        loadTemplate(path, error);
+        if (error) return error;
+    }
+    return readContentFile(*this, root_ + "/" + kSceneFile, true, scene_);
+}
+
+ContentFile Resources::takeScene() { return std::move(scene_); }
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// The engine: the one scene, the resource cache, time, delayed calls and routines, and the frame.
+// A front end makes one Engine, loads content, then calls frame(dt) for every frame it shows.
+//
+// The frame, always in this order:
+//   1. the backend's input for this frame becomes the Input state
+//   2. UI: a button released inside its rectangle calls its bound method
+//   3. start() of every component not started yet, in creation order
+//   4. update() of every active component, in creation order
+//   5. routines and delayed calls that are due
+//   6. tweens advance; particles advance
+//   7. collision begin/end notices (overlaps recomputed from the colliders' current places)
+//   8. pending destructions take effect
+//   9. the renderer draws (front ends with a renderer only)
+// Components created during a frame (in any step) first start and update on the next frame.
+// Because step 4 walks creation order, an event posted by a component created before the level
+// flow controller is handled by that controller's dispatch in the same frame; one posted by a
+// component created after it waits for the next frame.
+#pragma once
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Content.h"
+#include "platform/Log.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+
+namespace engine {
+
+class Time {
+public:
+    static float deltaTime() { return deltaTime_; }  // seconds of this frame
+    static double time() { return time_; }           // seconds since the first frame, this one included
+    static long frameCount() { return frameCount_; } // frames run, this one included
+
+private:
+    friend class Engine;
+    static inline float deltaTime_ = 0.0f;
+    static inline double time_ = 0.0;
+    static inline long frameCount_ = 0;
+};
+
+struct EngineConfig {
+    std::string assetsRoot = "assets";
+    std::optional<uint32_t> seed;  // none: seeded from the clock
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that is running now (there is one at a time).
+    static Engine& current();
+    static bool exists();
+
+    Scene& scene() { return *scene_; }
+    Resources& resources() { return *resources_; }
+
+    // Reads and checks every content file, then builds the scene from assets/Scene.json.
+    std::optional<ContentError> loadContent();
+
+    // Runs one frame of `dt` seconds.
+    void frame(float dt);
+
+    // Hooks for the steps that other engine services own (input, UI, tweens, collisions, drawing).
+    enum class Step { Input, Ui, Effects, Collisions, Draw };
+    void addStep(Step step, std::function<void()> run);
+
+    // --- delayed calls and routines (use the free functions below) ---
+    void invoke(Component& component, const std::string& method, float delaySeconds);
+    void cancelInvoke(Component& component, const std::string& method);
+    void startRoutine(Component& component, const std::string& name, Routine routine);
+    void stopRoutine(Component& component, const std::string& name);
+    bool routineRunning(Component& component, const std::string& name) const;
+
+private:
+    struct DelayedCall {
+        Ref<Component> owner;
+        std::string method;
+        double due;
+        long madeInFrame;
+        bool cancelled = false;
+    };
+    struct RunningRoutine {
+        Ref<Component> owner;
+        std::string name;
+        Routine routine;
+        double resumeAt = 0.0;  // for WaitSeconds
+        long yieldedInFrame = 0;
+        bool stopped = false;
+    };
+
+    void runSteps(Step step);
+    void startAndUpdateComponents();
+    void runDueRoutinesAndCalls();
+    static bool ownerGone(const Ref<Component>& owner);
+    // Runs a routine to its next yield and notes when it wants to go on.
+    void advance(RunningRoutine& running);
+
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::pair<Step, std::function<void()>>> steps_;
+    std::list<DelayedCall> delayedCalls_;
+    std::list<RunningRoutine> routines_;
+};
+
+// Calls `method` (declared in the component's type) after `delaySeconds`, unless its object is
+// gone or marked for destruction by then. The name identifies the call for cancelInvoke.
+void invoke(Component& component, const std::string& method, float delaySeconds);
+void cancelInvoke(Component& component, const std::string& method);
+// Runs the routine's first step at once; later steps as its yields ask. It dies with its object.
+void startRoutine(Component& component, const std::string& name, Routine routine);
+// Stops every routine of that name on the component; a no-op when there is none.
+void stopRoutine(Component& component, const std::string& name);
+
+}  // namespace engine

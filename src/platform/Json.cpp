@@ -1,0 +1,281 @@
+// Recursive-descent JSON reader (RFC 8259) that records the position of every value.
+#include "platform/Json.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+const Json* Json::find(std::string_view key) const {
+    for (const auto& [name, value] : members_)
+        if (name == key) return &value;
+    return nullptr;
+}
+
+const char* Json::kindName(Kind kind) {
+    switch (kind) {
+        case Kind::Null: return "null";
+        case Kind::Bool: return "a boolean";
+        case Kind::Number: return "a number";
+        case Kind::String: return "a string";
+        case Kind::Array: return "an array";
+        case Kind::Object: return "an object";
+    }
+    return "?";
+}
+
+class JsonParser {
+public:
+    explicit JsonParser(std::string_view text) : text_(text) {}
+
+    bool parseDocument(Json& out) {
+        skipSpace();
+        if (!parseValue(out, 0)) return false;
+        skipSpace();
+        if (at_ != text_.size()) return fail("unexpected text after the document");
+        return true;
+    }
+
+    JsonError error;
+
+private:
+    // Deep nesting is refused rather than allowed to exhaust the stack.
+    static constexpr int kMaxDepth = 200;
+
+    std::string_view text_;
+    size_t at_ = 0;
+    TextPosition here_;
+
+    bool fail(std::string message) {
+        error = {here_, std::move(message)};
+        return false;
+    }
+    bool atEnd() const { return at_ >= text_.size(); }
+    char peek() const { return atEnd() ? '\0' : text_[at_]; }
+    void advance() {
+        if (text_[at_] == '\n') {
+            ++here_.line;
+            here_.column = 1;
+        } else {
+            ++here_.column;
+        }
+        ++at_;
+    }
+    void skipSpace() {
+        while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r')) advance();
+    }
+    bool expect(char c) {
+        if (peek() != c) return fail(std::string("expected '") + c + "'");
+        advance();
+        return true;
+    }
+    bool literal(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word) return fail("invalid literal");
+        for (size_t i = 0; i < word.size(); ++i) advance();
+        return true;
+    }
+
+    bool parseValue(Json& out, int depth) {
+        if (depth > kMaxDepth) return fail("nesting too deep");
+        out.position_ = here_;
+        switch (peek()) {
+            case '{': return parseObject(out, depth);
+            case '[': return parseArray(out, depth);
+            case '"': out.kind_ = Json::Kind::String; return parseString(out.string_);
+            case 't': out.kind_ = Json::Kind::Bool; out.boolean_ = true; return literal("true");
+            case 'f': out.kind_ = Json::Kind::Bool; out.boolean_ = false; return literal("false");
+            case 'n': out.kind_ = Json::Kind::Null; return literal("null");
+            case '\0':
+                if (atEnd()) return fail("unexpected end of file");
+                return fail("unexpected character");
+            default: return parseNumber(out);
+        }
+    }
+
+    bool parseObject(Json& out, int depth) {
+        out.kind_ = Json::Kind::Object;
+        advance();
+        skipSpace();
+        if (peek() == '}') {
+            advance();
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            if (peek() != '"') return fail("expected a member name in quotes");
+            std::string key;
+            if (!parseString(key)) return false;
+            if (out.find(key)) return fail("duplicate member \"" + key + "\"");
+            skipSpace();
+            if (!expect(':')) return false;
+            skipSpace();
+            Json value;
+            if (!parseValue(value, depth + 1)) return false;
+            out.members_.emplace_back(std::move(key), std::move(value));
+            skipSpace();
+            if (peek() == ',') {
+                advance();
+                continue;
+            }
+            if (peek() == '}') {
+                advance();
+                return true;
+            }
+            return fail("expected ',' or '}'");
+        }
+    }
+
+    bool parseArray(Json& out, int depth) {
+        out.kind_ = Json::Kind::Array;
+        advance();
+        skipSpace();
+        if (peek() == ']') {
+            advance();
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            Json value;
+            if (!parseValue(value, depth + 1)) return false;
+            out.items_.push_back(std::move(value));
+            skipSpace();
+            if (peek() == ',') {
+                advance();
+                continue;
+            }
+            if (peek() == ']') {
+                advance();
+                return true;
+            }
+            return fail("expected ',' or ']'");
+        }
+    }
+
+    static void appendUtf8(std::string& out, uint32_t cp) {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
+
+    bool parseHex4(uint32_t& value) {
+        value = 0;
+        for (int i = 0; i < 4; ++i) {
+            char c = peek();
+            int digit = c >= '0' && c <= '9' ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+            if (digit < 0) return fail("bad \\u escape");
+            value = value * 16 + uint32_t(digit);
+            advance();
+        }
+        return true;
+    }
+
+    bool parseEscape(std::string& out) {
+        char c = peek();
+        advance();
+        switch (c) {
+            case '"': out += '"'; return true;
+            case '\\': out += '\\'; return true;
+            case '/': out += '/'; return true;
+            case 'b': out += '\b'; return true;
+            case 'f': out += '\f'; return true;
+            case 'n': out += '\n'; return true;
+            case 'r': out += '\r'; return true;
+            case 't': out += '\t'; return true;
+            case 'u': {
+                uint32_t cp;
+                if (!parseHex4(cp)) return false;
+                if (cp >= 0xD800 && cp < 0xDC00) {
+                    uint32_t low;
+                    if (peek() != '\\') return fail("unpaired surrogate");
+                    advance();
+                    if (peek() != 'u') return fail("unpaired surrogate");
+                    advance();
+                    if (!parseHex4(low)) return false;
+                    if (low < 0xDC00 || low > 0xDFFF) return fail("unpaired surrogate");
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                    return fail("unpaired surrogate");
+                }
+                appendUtf8(out, cp);
+                return true;
+            }
+            default: return fail("bad escape");
+        }
+    }
+
+    bool parseString(std::string& out) {
+        advance();  // opening quote
+        for (;;) {
+            if (atEnd()) return fail("unterminated string");
+            char c = peek();
+            if (c == '"') {
+                advance();
+                return true;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) return fail("control character in string");
+            advance();
+            if (c == '\\') {
+                if (atEnd()) return fail("unterminated string");
+                if (!parseEscape(out)) return false;
+            } else {
+                out += c;
+            }
+        }
+    }
+
+    bool parseNumber(Json& out) {
+        size_t start = at_;
+        auto digits = [&] {
+            size_t n = 0;
+            while (peek() >= '0' && peek() <= '9') {
+                advance();
+                ++n;
+            }
+            return n;
+        };
+        if (peek() == '-') advance();
+        if (peek() == '0') {
+            advance();
+        } else if (digits() == 0) {
+            return fail("unexpected character");
+        }
+        if (peek() == '.') {
+            advance();
+            if (digits() == 0) return fail("expected digits after '.'");
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            advance();
+            if (peek() == '+' || peek() == '-') advance();
+            if (digits() == 0) return fail("expected digits in the exponent");
+        }
+        out.kind_ = Json::Kind::Number;
+        out.number_ = std::strtod(std::string(text_.substr(start, at_ - start)).c_str(), nullptr);
+        return true;
+    }
+};
+
+std::optional<Json> parseJson(std::string_view text, JsonError& error) {
+    JsonParser parser(text);
+    Json document;
+    if (!parser.parseDocument(document)) {
+        error = parser.error;
+        return std::nullopt;
+    }
+    return document;
+}
+
+}  // namespace engine

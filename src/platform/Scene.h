@@ -1,0 +1,64 @@
+// The scene: owns every live game object, keeps the creation order that decides the order of
+// components' steps, copies templates and sweeps destroyed objects at the end of the frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene() = default;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    // A new empty object, the last child of `parent` (top level when nullptr).
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+
+    // The first active object of that name, in creation order; nullptr when none. Objects marked
+    // for destruction are still found until the end of the frame.
+    GameObject* find(const std::string& name) const;
+
+    // A deep copy of `original` (a template or any object), named original's name + "(Clone)", as
+    // the last child of `parent` (top level when nullptr) at the original's local placement.
+    // References inside the copied hierarchy point at the copy; those outside it are kept.
+    // The copies' components awake at once and first update on the next frame.
+    GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+
+    // Marks the object and its children; they go at the end of the frame. A second call is a no-op.
+    void destroy(GameObject* object);
+
+    // Recorded only: the game loads one scene and never replaces it.
+    void keepAcrossLoads(GameObject* object);
+    bool keptAcrossLoads(const GameObject* object) const;
+
+    // --- used by the engine's frame and the content loader ---
+    // Components in creation order. The frame walks the first `n` that existed when it began.
+    const std::vector<Component*>& componentsInOrder() const { return componentOrder_; }
+    // Takes over objects built outside the scene (by the content loader), listed in creation
+    // order, and wakes their components in that order.
+    void adopt(std::vector<std::unique_ptr<GameObject>> objects);
+    // Puts a component added to a live object into the frame order and wakes it.
+    void registerComponent(Component& component);
+    void sweepDestroyed();
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    long frameCount = 0;
+
+private:
+    void markDestroyed(GameObject& object);
+    GameObject* copyTree(const GameObject& original, GameObject* parent, RemapTable& remap,
+                         std::vector<std::pair<Component*, const Component*>>& copiedComponents);
+    void awakeAll(const std::vector<Component*>& components);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Component*> componentOrder_;            // creation order
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<ObjectId> kept_;
+};
+
+}  // namespace engine
