@@ -2,8 +2,6 @@
 
 #include <map>
 
-#include "platform/GameObject.h"
-
 namespace engine {
 
 namespace {

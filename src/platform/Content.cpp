@@ -221,9 +221,9 @@ private:
 
     bool readObjectBody(GameObject& object, const Json& json) {
         static const char* kKeys[] = {"name", "layer", "active", "position", "rotation", "scale", "components", "children"};
-        for (const auto& [key, value] : json.members())
-            if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }))
-                return member(key.c_str(), [&] { return fail(value, "unknown key"); });
+        for (const auto& entry : json.members())
+            if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return entry.first == k; }))
+                return member(entry.first.c_str(), [&] { return fail(entry.second, "unknown key"); });
         if (const Json* layer = json.find("layer")) {
             int value = 0;
             if (!member("layer", [&] {
@@ -267,7 +267,9 @@ Resources::Resources(std::string assetsRoot) : root_(std::move(assetsRoot)) {}
 
 Resources::~Resources() = default;
 
-GameObject* Resources::load(const std::string& path) { return Engine::current().resources().get(path); }
+GameObject* Resources::load(const std::string& path) {
+    return Engine::exists() ? Engine::current().resources().get(path) : nullptr;
+}
 
 GameObject* Resources::get(const std::string& path) {
     std::optional<ContentError> error;

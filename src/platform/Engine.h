@@ -46,7 +46,7 @@ private:
 
 struct EngineConfig {
     std::string assetsRoot = "assets";
-    std::optional<uint32_t> seed;  // none: seeded from the clock
+    std::optional<uint32_t> seed{};  // none: seeded from the clock
 };
 
 class Engine {

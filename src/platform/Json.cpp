@@ -102,9 +102,14 @@ private:
         for (;;) {
             skipSpace();
             if (peek() != '"') return fail("expected a member name in quotes");
+            TextPosition keyAt = here_;
             std::string key;
             if (!parseString(key)) return false;
-            if (out.find(key)) return fail("duplicate member \"" + key + "\"");
+            if (out.find(key)) {
+                fail("duplicate member \"" + key + "\"");
+                error.position = keyAt;
+                return false;
+            }
             skipSpace();
             if (!expect(':')) return false;
             skipSpace();

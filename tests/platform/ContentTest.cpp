@@ -1,0 +1,183 @@
+// Content files: the JSON reader, loading fields through the field tables, resource paths and
+// the errors a malformed file gives.
+#include "TestSupport.h"
+
+using namespace engine;
+using enginetest::journal;
+using enginetest::Probe;
+
+namespace {
+
+TEST(JsonTest, ReadsValuesAndKeepsTheirPositions) {
+    JsonError error;
+    auto doc = parseJson("{\n  \"a\": [1, -2.5e1, true, null],\n  \"s\": \"x\\u00e9\\ud83d\\ude00\\n\"\n}", error);
+    ASSERT_TRUE(doc) << error.message;
+    const Json* a = doc->find("a");
+    ASSERT_TRUE(a && a->isArray());
+    EXPECT_EQ(a->items()[1].asNumber(), -25.0);
+    EXPECT_EQ(a->position().line, 2);
+    EXPECT_EQ(a->position().column, 8);
+    EXPECT_EQ(a->items()[2].position().column, 20);
+    EXPECT_EQ(doc->find("s")->asString(), "x\xc3\xa9\xf0\x9f\x98\x80\n");
+}
+
+TEST(JsonTest, SyntaxErrorsSayWhere) {
+    struct Case {
+        const char* text;
+        int line, column;
+    } cases[] = {
+        {"{\"a\": 1,}", 1, 9},         // trailing comma
+        {"{\n  \"a\" 1\n}", 2, 7},     // missing colon
+        {"[1, 2", 1, 6},               // unexpected end
+        {"\"abc", 1, 5},               // unterminated string
+        {"{\"a\": 01}", 1, 8},         // leading zero
+        {"{\"a\": 1, \"a\": 2}", 1, 10}, // duplicate member
+        {"[1] x", 1, 5},               // text after the document
+        {"\"\\ud800\"", 1, 8},         // unpaired surrogate
+    };
+    for (const auto& c : cases) {
+        JsonError error;
+        EXPECT_FALSE(parseJson(c.text, error)) << c.text;
+        EXPECT_EQ(error.position.line, c.line) << c.text << ": " << error.message;
+        EXPECT_EQ(error.position.column, c.column) << c.text << ": " << error.message;
+    }
+}
+
+TEST(JsonTest, DeepNestingIsRefusedNotOverflowed) {
+    JsonError error;
+    EXPECT_FALSE(parseJson(std::string(100000, '['), error));
+    EXPECT_EQ(error.message, "nesting too deep");
+}
+
+TEST(ResourcePathTest, PathsStayInsideTheAssetsRoot) {
+    struct Case {
+        const char* path;
+        bool confined;
+    } cases[] = {
+        {"Prefabs/UIs/TalkUI", true},  {"Prefabs/SelectCube/TextCube_3", true},
+        {"", false},                   {"/etc/passwd", false},
+        {"Prefabs/../Scene", false},   {"..", false},
+        {"./Prefabs/UIs", false},      {"Prefabs//UIs", false},
+        {"Prefabs\\UIs\\TalkUI", false}, {"Prefabs/UIs/", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isConfinedResourcePath(c.path), c.confined) << c.path;
+    EXPECT_FALSE(isConfinedResourcePath(std::string("Prefabs/a\0b", 11)));
+}
+
+class ContentTest : public enginetest::EngineTest {};
+
+TEST_F(ContentTest, TheSceneLoadsWithFieldsAndReferencesAndAwakesInFileOrder) {
+    assets.write("Prefabs/Thing.json", R"({"name": "Thing", "children": [{"name": "Inner"}]})");
+    assets.write("Scene.json", R"({"objects": [
+        {"name": "Box", "layer": 6, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+         "components": {"Probe": {"label": "box", "speed": 0.5, "count": 3, "enabledAtStart": true,
+                                  "target": {"ref": "Box/Guides"}, "peer": {"ref": "Cubes", "component": "Probe"},
+                                  "targets": [{"template": "Prefabs/Thing"}, null], "offset": [0, 1, 0]}},
+         "children": [{"name": "Guides", "active": false}]},
+        {"name": "Cubes", "components": {"Probe": {"label": "cubes"}}}
+    ]})");
+    Engine& engine = makeEngine();
+    auto error = engine.loadContent();
+    ASSERT_FALSE(error) << error->text;
+    EXPECT_EQ(journal(), (std::vector<std::string>{"box.awake", "cubes.awake"}));
+
+    GameObject* box = engine.scene().find("Box");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->layer(), 6);
+    EXPECT_EQ(box->transform().localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_NEAR(box->transform().localEulerAngles().y, 90, 1e-3);
+    auto* p = box->getComponent<Probe>();
+    EXPECT_EQ(p->speed, 0.5f);
+    EXPECT_EQ(p->count, 3);
+    EXPECT_TRUE(p->enabledAtStart);
+    EXPECT_EQ(p->target.get(), box->transform().child(0));
+    EXPECT_FALSE(p->target->activeSelf());
+    EXPECT_EQ(p->peer.get(), engine.scene().find("Cubes")->getComponent<Probe>());
+    ASSERT_EQ(p->targets.size(), 2u);
+    EXPECT_EQ(p->targets[0].get(), Resources::load("Prefabs/Thing"));
+    EXPECT_FALSE(p->targets[1]);
+    EXPECT_EQ(p->offset, glm::vec3(0, 1, 0));
+}
+
+TEST_F(ContentTest, TemplatesAreCachedAndAMissingOneIsNone) {
+    assets.write("Prefabs/UIs/TalkUI.json", R"({"name": "TalkUI", "children": [{"name": "Label"}]})");
+    assets.write("Scene.json", R"({"objects": []})");
+    makeEngine();
+    GameObject* talk = Resources::load("Prefabs/UIs/TalkUI");
+    ASSERT_TRUE(talk);
+    EXPECT_EQ(talk->name(), "TalkUI");
+    EXPECT_EQ(talk->scene(), nullptr);  // a template is not part of the scene
+    EXPECT_EQ(Resources::load("Prefabs/UIs/TalkUI"), talk);
+    EXPECT_EQ(Resources::load("Prefabs/UIs/Missing"), nullptr);
+    EXPECT_EQ(Resources::load("Prefabs/UIs/../UIs/TalkUI"), nullptr);
+    EXPECT_EQ(Resources::load(assets.root() + "/Prefabs/UIs/TalkUI"), nullptr);
+
+    GameObject* copy = Engine::current().scene().instantiate(*talk);
+    EXPECT_EQ(copy->name(), "TalkUI(Clone)");
+    EXPECT_EQ(Engine::current().scene().find("TalkUI(Clone)"), copy);
+}
+
+TEST_F(ContentTest, TemplatesMayReferToEachOther) {
+    assets.write("Prefabs/A.json", R"({"name": "A", "components": {"Probe": {"target": {"template": "Prefabs/B"}}}})");
+    assets.write("Prefabs/B.json", R"({"name": "B", "components": {"Probe": {"target": {"template": "Prefabs/A"}}}})");
+    assets.write("Scene.json", R"({"objects": []})");
+    Engine& engine = makeEngine();
+    ASSERT_FALSE(engine.loadContent());
+    GameObject* a = Resources::load("Prefabs/A");
+    GameObject* b = Resources::load("Prefabs/B");
+    EXPECT_EQ(a->getComponent<Probe>()->target.get(), b);
+    EXPECT_EQ(b->getComponent<Probe>()->target.get(), a);
+}
+
+TEST_F(ContentTest, AMalformedFileIsReportedWithItsPlaceAndField) {
+    struct Case {
+        const char* scene;
+        const char* expected;  // the message after the assets root
+    } cases[] = {
+        {"{\"objects\": [\n  {\"name\": \"Box\",}\n]}", "/Scene.json:2:18: expected a member name in quotes"},
+        {"{\"objects\": [\n  {\"name\": \"Box\", \"components\": {\"Boxx\": {}}}\n]}",
+         "/Scene.json:2:42: Box/components/Boxx: unknown component"},
+        {"{\"objects\": [\n  {\"name\": \"Box\", \"components\": {\"Probe\": {\"speedd\": 1}}}\n]}",
+         "/Scene.json:2:54: Box/components/Probe/speedd: unknown field"},
+        {"{\"objects\": [\n  {\"name\": \"Box\", \"components\": {\"Probe\": {\"speed\": \"fast\"}}}\n]}",
+         "/Scene.json:2:53: Box/components/Probe/speed: expected a number"},
+        {"{\"objects\": [\n  {\"name\": \"Box\", \"components\": {\"Probe\": {\"count\": 1.5}}}\n]}",
+         "/Scene.json:2:53: Box/components/Probe/count: expected a whole number in range"},
+        {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"target\": {\"ref\": \"Box/Nope\"}}}}]}",
+         "/Scene.json:1:73: Box/components/Probe/target: no object at \"Box/Nope\""},
+        {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"targets\": [null, {\"template\": \"Prefabs/None\"}]}}}]}",
+         "/Scene.json:1:86: Box/components/Probe/targets/1: no template at \"Prefabs/None\""},
+        {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"peer\": {\"ref\": \"Box/Child\"}}}, "
+         "\"children\": [{\"name\": \"Child\"}]}]}",
+         "/Scene.json:1:63: Box/components/Probe/peer: the referenced object has no such component"},
+        {"{\"objects\": [{\"name\": \"Box\", \"colour\": 3}]}", "/Scene.json:1:40: Box/colour: unknown key"},
+        {"{\"objects\": [{\"name\": \"Box\", \"children\": [{\"name\": \"Lid\", \"layer\": 40}]}]}",
+         "/Scene.json:1:68: Box/Lid/layer: a layer is 0 to 31"},
+        {"{\"objects\": [{\"name\": \"Box\", \"position\": [1, 2]}]}",
+         "/Scene.json:1:42: Box/position: expected an array of 3 numbers"},
+    };
+    for (const auto& c : cases) {
+        assets.write("Scene.json", c.scene);
+        Engine& engine = makeEngine();
+        auto error = engine.loadContent();
+        ASSERT_TRUE(error) << c.scene;
+        EXPECT_EQ(error->text, assets.root() + c.expected);
+        engine_.reset();
+    }
+}
+
+TEST_F(ContentTest, AMalformedTemplateIsFoundAtStartEvenIfNothingUsesIt) {
+    assets.write("Prefabs/UIs/Broken.json", "{\"name\": \"Broken\", \"layer\": \"five\"}");
+    assets.write("Scene.json", R"({"objects": []})");
+    auto error = makeEngine().loadContent();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text, assets.root() + "/Prefabs/UIs/Broken.json:1:29: Broken/layer: expected a number");
+}
+
+TEST_F(ContentTest, AMissingSceneFileIsAnError) {
+    auto error = makeEngine().loadContent();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text, assets.root() + "/Scene.json: cannot be read");
+}
+
+}  // namespace
