@@ -280,6 +280,7 @@ struct ComponentType {
     std::function<bool(Component&, const Json&, LoadContext&)> loadFields;
     std::function<void(Component&, const Component&)> copyFields;
     std::function<void(Component&, const RemapTable&)> remapFields;
+    std::function<bool(Component&, const Json&, LoadContext&)> checkFields;  // may be empty
     std::vector<std::pair<std::string, std::function<void(Component&)>>> methods;
 
     const std::function<void(Component&)>* findMethod(std::string_view method) const {
@@ -311,6 +312,12 @@ struct TypeBuilder {
         type.methods.emplace_back(std::move(name), [fn](Component& c) { (static_cast<C&>(c).*fn)(); });
         return *this;
     }
+    // A test of the loaded fields as a whole (a button's method must exist on its target, say).
+    // It reports through ctx.fail(json, ...) and returns false on a content error.
+    TypeBuilder& check(std::function<bool(C&, const Json& fields, LoadContext& ctx)> test) {
+        type.checkFields = [test](Component& c, const Json& j, LoadContext& ctx) { return test(static_cast<C&>(c), j, ctx); };
+        return *this;
+    }
 };
 
 template <class C, class = void>
@@ -330,7 +337,7 @@ const ComponentType& componentType() {
         TypeBuilder<C> builder{fields, made};
         if constexpr (HasDescribe<C>::value) C::describe(builder);
         made.loadFields = [](Component& c, const Json& j, LoadContext& ctx) {
-            return fields.loadAll(static_cast<C&>(c), j, ctx);
+            return fields.loadAll(static_cast<C&>(c), j, ctx) && (!made.checkFields || made.checkFields(c, j, ctx));
         };
         made.copyFields = [](Component& to, const Component& from) {
             fields.copyAll(static_cast<C&>(to), static_cast<const C&>(from));

@@ -24,6 +24,8 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     routines_.clear();  // coroutine frames may refer to components: they go first
     delayedCalls_.clear();
+    serviceOrder_.clear();
+    services_.clear();
     scene_.reset();
     resources_.reset();
     currentEngine = nullptr;
@@ -42,11 +44,13 @@ std::optional<ContentError> Engine::loadContent() {
     return std::nullopt;
 }
 
-void Engine::addStep(Step step, std::function<void()> run) { steps_.emplace_back(step, std::move(run)); }
+size_t& Engine::serviceTypeCount() {
+    static size_t count = 0;
+    return count;
+}
 
-void Engine::runSteps(Step step) {
-    for (auto& [when, run] : steps_)
-        if (when == step) run();
+void Engine::runSteps(FrameStep step) {
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->step(step);
 }
 
 void Engine::frame(float dt) {
@@ -56,14 +60,14 @@ void Engine::frame(float dt) {
     scene_->frameCount = Time::frameCount_;
     Log::beginFrame();
 
-    runSteps(Step::Input);
-    runSteps(Step::Ui);
+    input_.beginFrame(inputQueue_);
+    runSteps(FrameStep::Ui);
     startAndUpdateComponents();
     runDueRoutinesAndCalls();
-    runSteps(Step::Effects);
-    runSteps(Step::Collisions);
+    runSteps(FrameStep::Effects);
+    runSteps(FrameStep::Collisions);
     scene_->sweepDestroyed();
-    runSteps(Step::Draw);
+    runSteps(FrameStep::Draw);
 }
 
 void Engine::startAndUpdateComponents() {

@@ -25,11 +25,21 @@
 #include <vector>
 
 #include "platform/Content.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 
 namespace engine {
+
+// The frame steps that services own.
+enum class FrameStep { Ui, Effects, Collisions, Draw };
+
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void step(FrameStep) {}
+};
 
 class Time {
 public:
@@ -62,6 +72,9 @@ public:
 
     Scene& scene() { return *scene_; }
     Resources& resources() { return *resources_; }
+    // Where the front end writes raw input between frames; read this frame's state via Input.
+    InputQueue& inputQueue() { return inputQueue_; }
+    const InputState& input() const { return input_; }
 
     // Reads and checks every content file, then builds the scene from assets/Scene.json.
     std::optional<ContentError> loadContent();
@@ -69,9 +82,10 @@ public:
     // Runs one frame of `dt` seconds.
     void frame(float dt);
 
-    // Hooks for the steps that other engine services own (input, UI, tweens, collisions, drawing).
-    enum class Step { Input, Ui, Effects, Collisions, Draw };
-    void addStep(Step step, std::function<void()> run);
+    // The engine's services (tweens, physics, UI, a renderer...): one of each type per engine,
+    // made on first use, told of the frame steps they own, and gone with the engine.
+    template <class S>
+    S& service();
 
     // --- delayed calls and routines (use the free functions below) ---
     void invoke(Component& component, const std::string& method, float delaySeconds);
@@ -97,7 +111,8 @@ private:
         bool stopped = false;
     };
 
-    void runSteps(Step step);
+    void runSteps(FrameStep step);
+    static size_t& serviceTypeCount();
     void startAndUpdateComponents();
     void runDueRoutinesAndCalls();
     static bool ownerGone(const Ref<Component>& owner);
@@ -106,10 +121,24 @@ private:
 
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Scene> scene_;
-    std::vector<std::pair<Step, std::function<void()>>> steps_;
+    InputQueue inputQueue_;
+    InputState input_;
+    std::vector<std::unique_ptr<Service>> services_;  // by service type index
+    std::vector<Service*> serviceOrder_;               // in the order they were made
     std::list<DelayedCall> delayedCalls_;
     std::list<RunningRoutine> routines_;
 };
+
+template <class S>
+S& Engine::service() {
+    static const size_t index = serviceTypeCount()++;
+    if (services_.size() <= index) services_.resize(index + 1);
+    if (!services_[index]) {
+        services_[index] = std::make_unique<S>();
+        serviceOrder_.push_back(services_[index].get());
+    }
+    return static_cast<S&>(*services_[index]);
+}
 
 // Calls `method` (declared in the component's type) after `delaySeconds`, unless its object is
 // gone or marked for destruction by then. The name identifies the call for cancelInvoke.
