@@ -50,6 +50,10 @@ public:
     // The top screen, or none with no screen open.
     engine::Ref<engine::GameObject> GetTopUI();
 
+    // The stack as it stands, oldest first, for the trace and tests; the game itself reads it only
+    // through the operations above.
+    const std::vector<engine::Ref<engine::GameObject>>& openScreens() const { return mUIs; }
+
     // Forgets everything (fields zero, no screen root, empty stack), as at the start of a run. For
     // tests and for front ends that start a new game in the same process. The screens it listed
     // are not destroyed: they belong to the scene of the run that ended.

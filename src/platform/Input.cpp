@@ -113,6 +113,8 @@ void InputState::beginFrame(InputQueue& queue) {
     } else {
         pointer_ = mousePosition_;
     }
+    // The pointer stays where the last finger left it until the mouse moves, as on a phone.
+    mousePosition_ = pointer_;
     pressedThisFrame_ = touchPressed || (mouseHeld_ && !wasMouseHeld);
     releasedThisFrame_ = touchReleased || (!mouseHeld_ && wasMouseHeld);
     held_ = primaryFinger_.has_value() || mouseHeld_;

@@ -1,0 +1,253 @@
+#include "platform/headless/Replay.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "platform/Engine.h"
+
+namespace engine {
+
+// --- parsing -----------------------------------------------------------------------------------
+
+namespace {
+
+using Kind = ReplayCommand::Kind;
+
+bool parseFloat(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool parseCount(const std::string& text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+// The words from `at` on: "@Cubes/0+10,-20" or "540 960".
+bool parsePoint(const std::vector<std::string>& words, size_t at, ReplayPoint& point, std::string& why) {
+    if (at >= words.size()) {
+        why = "expected X Y or @PATH";
+        return false;
+    }
+    const std::string& first = words[at];
+    if (first[0] == '@') {
+        if (words.size() != at + 1) {
+            why = "unexpected text after " + first;
+            return false;
+        }
+        std::string target = first.substr(1);
+        auto plus = target.find('+');
+        if (plus != std::string::npos) {
+            std::string offset = target.substr(plus + 1);
+            target.resize(plus);
+            auto comma = offset.find(',');
+            if (comma == std::string::npos || !parseFloat(offset.substr(0, comma), point.offset.x) ||
+                !parseFloat(offset.substr(comma + 1), point.offset.y)) {
+                why = "expected +DX,DY after the path";
+                return false;
+            }
+        }
+        if (target.empty()) {
+            why = "expected a path after @";
+            return false;
+        }
+        point.path = target;
+        return true;
+    }
+    if (words.size() != at + 2 || !parseFloat(words[at], point.pixels.x) || !parseFloat(words[at + 1], point.pixels.y)) {
+        why = "expected X Y or @PATH";
+        return false;
+    }
+    return true;
+}
+
+bool parseLine(const std::vector<std::string>& w, ReplayCommand& c, std::string& why) {
+    const std::string& verb = w[0];
+    auto expectWords = [&](size_t n) {
+        if (w.size() == n) return true;
+        why = "'" + verb + "' takes " + std::to_string(n - 1) + (n == 2 ? " argument" : " arguments");
+        return false;
+    };
+    if (verb == "dt") {
+        c.kind = Kind::Dt;
+        if (!expectWords(2)) return false;
+        if (!parseFloat(w[1], c.seconds) || c.seconds <= 0 || c.seconds > 1) {
+            why = "dt takes seconds above 0 and at most 1";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "wait") {
+        c.kind = Kind::Wait;
+        if (!expectWords(2)) return false;
+        if (!parseCount(w[1], c.frames)) {
+            why = "wait takes a number of frames";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "waitfor") {
+        c.kind = Kind::WaitFor;
+        if (!expectWords(3)) return false;
+        c.what = w[1];
+        c.value = w[2];
+        int level = 0;
+        if (c.what == "level" && !parseCount(c.value, level)) {
+            why = "waitfor level takes a level number";
+            return false;
+        }
+        if (c.what != "screen" && c.what != "state" && c.what != "level") {
+            why = "waitfor takes screen, state or level";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "mouse" || verb == "touch") {
+        if (w.size() < 2) {
+            why = "'" + verb + "' takes down, move or up";
+            return false;
+        }
+        const std::string& action = w[1];
+        bool touch = verb == "touch";
+        if (touch && action == "hold") {
+            c.kind = Kind::TouchHold;
+            return expectWords(2);
+        }
+        if (action == "down") c.kind = touch ? Kind::TouchDown : Kind::MouseDown;
+        else if (action == "move") c.kind = touch ? Kind::TouchMove : Kind::MouseMove;
+        else if (action == "up") c.kind = touch ? Kind::TouchUp : Kind::MouseUp;
+        else {
+            why = "'" + verb + "' takes down, move, " + (touch ? "hold or up" : "or up");
+            return false;
+        }
+        return parsePoint(w, 2, c.point, why);
+    }
+    if (verb == "key") {
+        if (!expectWords(3)) return false;
+        if (w[1] != "W" || (w[2] != "down" && w[2] != "up")) {
+            why = "key takes W down or W up";
+            return false;
+        }
+        c.kind = w[2] == "down" ? Kind::KeyDown : Kind::KeyUp;
+        return true;
+    }
+    if (verb == "click") {
+        c.kind = Kind::Click;
+        if (!expectWords(2)) return false;
+        c.what = w[1];
+        return true;
+    }
+    why = "unknown command '" + verb + "'";
+    return false;
+}
+
+}  // namespace
+
+std::optional<ReplayScript> ReplayScript::parse(const std::string& text, std::string& error) {
+    ReplayScript script;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream wordStream(line);
+        std::vector<std::string> words;
+        for (std::string word; wordStream >> word;) words.push_back(word);
+        if (words.empty()) continue;
+        ReplayCommand command{};
+        command.line = number;
+        std::string why;
+        if (!parseLine(words, command, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        }
+        script.commands.push_back(std::move(command));
+    }
+    return script;
+}
+
+// --- playing -----------------------------------------------------------------------------------
+
+void ReplayRunner::frame() {
+    engine_.frame(dt_);
+    if (afterFrame) afterFrame();
+}
+
+bool ReplayRunner::locate(const ReplayCommand& command, glm::vec2& at, std::string& error) const {
+    const ReplayPoint& point = command.point;
+    if (point.path.empty()) {
+        at = point.pixels;
+        return true;
+    }
+    std::optional<glm::vec2> found = hooks_.resolve ? hooks_.resolve(point.path) : std::nullopt;
+    if (!found) {
+        error = "line " + std::to_string(command.line) + ": @" + point.path + " names no object";
+        return false;
+    }
+    at = *found + point.offset;
+    return true;
+}
+
+bool ReplayRunner::waitFor(const ReplayCommand& command, std::string& error) {
+    auto reached = [&] {
+        if (command.what == "screen") return hooks_.screenOpen && hooks_.screenOpen(command.value);
+        if (command.what == "state") return hooks_.state && hooks_.state() == command.value;
+        return hooks_.level && std::to_string(hooks_.level()) == command.value;
+    };
+    for (int waited = 0; !reached(); ++waited) {
+        if (waited == kMaxWaitFrames) {
+            error = "line " + std::to_string(command.line) + ": waited " + std::to_string(kMaxWaitFrames) +
+                    " frames for " + command.what + " " + command.value;
+            return false;
+        }
+        frame();
+    }
+    return true;
+}
+
+bool ReplayRunner::run(const ReplayScript& script, std::string& error) {
+    InputQueue& input = engine_.inputQueue();
+    constexpr int kFinger = 0;
+    for (const ReplayCommand& c : script.commands) {
+        glm::vec2 at(0.0f);
+        switch (c.kind) {
+            case Kind::Dt: dt_ = c.seconds; continue;
+            case Kind::Wait:
+                for (int i = 0; i < c.frames; ++i) frame();
+                continue;
+            case Kind::WaitFor:
+                if (!waitFor(c, error)) return false;
+                continue;
+            case Kind::TouchHold: break;
+            case Kind::KeyDown: input.keyDown(Key::W); break;
+            case Kind::KeyUp: input.keyUp(Key::W); break;
+            case Kind::Click: {
+                std::optional<glm::vec2> centre = hooks_.uiCentre ? hooks_.uiCentre(c.what) : std::nullopt;
+                if (!centre) {
+                    error = "line " + std::to_string(c.line) + ": no UI object named " + c.what;
+                    return false;
+                }
+                input.pointerMove(*centre);
+                input.buttonDown();
+                frame();
+                input.buttonUp();
+                break;
+            }
+            default:
+                if (!locate(c, at, error)) return false;
+                if (c.kind == Kind::TouchDown) input.touchDown(kFinger, at);
+                if (c.kind == Kind::TouchMove) input.touchMove(kFinger, at);
+                if (c.kind == Kind::TouchUp) input.touchUp(kFinger, at);
+                if (c.kind == Kind::MouseDown || c.kind == Kind::MouseMove || c.kind == Kind::MouseUp) input.pointerMove(at);
+                if (c.kind == Kind::MouseDown) input.buttonDown();
+                if (c.kind == Kind::MouseUp) input.buttonUp();
+                break;
+        }
+        frame();
+    }
+    return true;
+}
+
+}  // namespace engine

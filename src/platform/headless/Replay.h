@@ -1,0 +1,86 @@
+// Replay scripts: parsing them, and playing them on the headless front end frame by frame.
+// A script is text, one command a line, '#' starts a comment; every input command lasts one frame.
+//
+//   dt 0.02                     frame time for the following frames (default 1/60 s)
+//   wait 30                     30 frames with no change (a held touch or button stays held)
+//   waitfor screen NAME         frames until that screen is open (at most 2000, else an error)
+//   waitfor state select        ... until the game state is that; also: waitfor level 2
+//   mouse down X Y | mouse move X Y | mouse up X Y
+//   touch down X Y | touch move X Y | touch hold | touch up X Y
+//   key W down | key W up
+//   click NAME                  press on frame 1, release on frame 2, at the centre of UI object NAME
+//
+// X Y are pixels (origin bottom-left), or one @PATH with an optional +DX,DY: PATH is an object
+// name followed by /N child indices (@Cubes/0, @Btn_GameStart(Clone)). It resolves in the frame it
+// is used, through the hooks the front end gives the runner.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Engine;
+
+struct ReplayPoint {
+    glm::vec2 pixels{0.0f};     // when there is no path
+    std::string path;           // "@" target without the '@'; empty for plain pixels
+    glm::vec2 offset{0.0f};     // the +DX,DY after a path
+};
+
+struct ReplayCommand {
+    enum class Kind { Dt, Wait, WaitFor, MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchHold, TouchUp, KeyDown, KeyUp, Click };
+    Kind kind;
+    int line = 0;
+    float seconds = 0.0f;  // dt
+    int frames = 0;        // wait
+    std::string what;      // waitfor: "screen", "state" or "level"; click: the UI object's name
+    std::string value;     // waitfor's value
+    ReplayPoint point;
+};
+
+struct ReplayScript {
+    std::vector<ReplayCommand> commands;
+    // The whole script, or the first bad line as "line N: why".
+    static std::optional<ReplayScript> parse(const std::string& text, std::string& error);
+};
+
+// What only the game knows: the runner asks these to wait and to find where to press.
+struct ReplayHooks {
+    std::function<bool(const std::string& screen)> screenOpen;
+    std::function<std::string()> state;
+    std::function<int()> level;
+    // Where @PATH points on screen this frame, or nothing when it names no object.
+    std::function<std::optional<glm::vec2>(const std::string& path)> resolve;
+    // Where UI object NAME's rectangle has its centre, or nothing.
+    std::function<std::optional<glm::vec2>(const std::string& name)> uiCentre;
+};
+
+class ReplayRunner {
+public:
+    static constexpr int kMaxWaitFrames = 2000;
+
+    ReplayRunner(Engine& engine, ReplayHooks hooks) : engine_(engine), hooks_(std::move(hooks)) {}
+    // Called after every frame (the trace writer).
+    std::function<void()> afterFrame;
+
+    // Plays the script; false with "line N: why" when a target does not resolve or a wait runs out.
+    bool run(const ReplayScript& script, std::string& error);
+
+    float frameTime() const { return dt_; }
+
+private:
+    void frame();
+    bool locate(const ReplayCommand& command, glm::vec2& at, std::string& error) const;
+    bool waitFor(const ReplayCommand& command, std::string& error);
+
+    Engine& engine_;
+    ReplayHooks hooks_;
+    float dt_ = 1.0f / 60.0f;
+};
+
+}  // namespace engine

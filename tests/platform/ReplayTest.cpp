@@ -1,0 +1,126 @@
+// Replay scripts: what the parser refuses (with the line), and how the runner turns commands into
+// frames of input.
+#include "TestSupport.h"
+
+#include "platform/headless/Replay.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(ReplayParseTest, ABadLineIsReportedWithItsNumber) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"dt 0.02\nwait\n", "line 2: 'wait' takes 1 argument"},
+        {"wait -3", "line 1: wait takes a number of frames"},
+        {"wait 3x", "line 1: wait takes a number of frames"},
+        {"# comment\n\ndt 0", "line 3: dt takes seconds above 0 and at most 1"},
+        {"dt nan", "line 1: dt takes seconds above 0 and at most 1"},
+        {"waitfor screen", "line 1: 'waitfor' takes 2 arguments"},
+        {"waitfor colour red", "line 1: waitfor takes screen, state or level"},
+        {"waitfor level two", "line 1: waitfor level takes a level number"},
+        {"mouse click 1 2", "line 1: 'mouse' takes down, move, or up"},
+        {"touch down 10", "line 1: expected X Y or @PATH"},
+        {"touch down 10 20 30", "line 1: expected X Y or @PATH"},
+        {"touch move @Cubes/0+5", "line 1: expected +DX,DY after the path"},
+        {"touch move @ 3", "line 1: unexpected text after @"},
+        {"touch hold 3 4", "line 1: 'touch' takes 1 argument"},
+        {"key Q down", "line 1: key takes W down or W up"},
+        {"click", "line 1: 'click' takes 1 argument"},
+        {"jump 3", "line 1: unknown command 'jump'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReplayScript::parse(c.script, error)) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+    }
+}
+
+TEST(ReplayParseTest, PointsArePixelsOrPathsWithOffsets) {
+    std::string error;
+    auto script = ReplayScript::parse("touch down 540.5 160  # the tray\ntouch move @Cubes/0+-10,250\nclick Btn_GameStart(Clone)", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), 3u);
+    EXPECT_EQ(script->commands[0].point.pixels, glm::vec2(540.5f, 160));
+    EXPECT_EQ(script->commands[1].point.path, "Cubes/0");
+    EXPECT_EQ(script->commands[1].point.offset, glm::vec2(-10, 250));
+    EXPECT_EQ(script->commands[1].line, 2);
+    EXPECT_EQ(script->commands[2].what, "Btn_GameStart(Clone)");
+}
+
+class ReplayRunTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        makeEngine();
+        hooks.resolve = [](const std::string& path) -> std::optional<glm::vec2> {
+            if (path == "Target") return glm::vec2(100, 200);
+            return std::nullopt;
+        };
+        hooks.uiCentre = [](const std::string& name) -> std::optional<glm::vec2> {
+            if (name == "Button") return glm::vec2(540, 960);
+            return std::nullopt;
+        };
+        hooks.level = [this] { return Time::frameCount() >= 5 ? 2 : 1; };
+    }
+    // Plays the script and writes one line of input state per frame.
+    std::vector<std::string> play(const std::string& text, std::string* errorOut = nullptr) {
+        std::string error;
+        auto script = ReplayScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        std::vector<std::string> frames;
+        ReplayRunner runner(Engine::current(), hooks);
+        runner.afterFrame = [&] {
+            std::string line = std::to_string(Time::frameCount()) + ":";
+            if (Input::touchCount()) line += " touch" + std::to_string(int(Input::touch(0).phase));
+            if (Input::buttonDown()) line += " down";
+            if (Input::buttonHeld()) line += " held";
+            if (Input::buttonUp()) line += " up";
+            glm::vec2 p = Input::pointerPosition();
+            line += " @" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+            frames.push_back(line);
+        };
+        bool ok = runner.run(*script, error);
+        if (errorOut) *errorOut = ok ? "" : error;
+        return frames;
+    }
+    ReplayHooks hooks;
+};
+
+TEST_F(ReplayRunTest, EveryInputCommandIsOneFrameAndWaitsHoldWhatIsHeld) {
+    auto frames = play("touch down @Target+0,-50\ntouch hold\nwait 1\ntouch move 120 260\ntouch up 120 260\nwait 1");
+    EXPECT_EQ(frames, (std::vector<std::string>{
+                          "1: touch0 down held @100,150",
+                          "2: touch2 held @100,150",
+                          "3: touch2 held @100,150",
+                          "4: touch1 held @120,260",
+                          "5: touch3 up @120,260",
+                          "6: @120,260",
+                      }));
+}
+
+TEST_F(ReplayRunTest, ClickPressesAndReleasesAtTheUiObjectsCentre) {
+    auto frames = play("click Button\nmouse down 10 20\nmouse move 30 40\nmouse up 30 40");
+    EXPECT_EQ(frames, (std::vector<std::string>{"1: down held @540,960", "2: up @540,960", "3: down held @10,20",
+                                                "4: held @30,40", "5: up @30,40"}));
+}
+
+TEST_F(ReplayRunTest, WaitForRunsFramesUntilTheConditionHolds) {
+    auto frames = play("waitfor level 2\nwaitfor level 2");
+    EXPECT_EQ(frames.size(), 5u);  // level 2 from frame 5 on; the second wait needs no frame
+}
+
+TEST_F(ReplayRunTest, AFailedTargetOrWaitStopsWithTheLine) {
+    std::string error;
+    play("wait 2\ntouch down @Nobody/3", &error);
+    EXPECT_EQ(error, "line 2: @Nobody/3 names no object");
+    play("click Nothing", &error);
+    EXPECT_EQ(error, "line 1: no UI object named Nothing");
+    auto frames = play("waitfor screen Pel_NextLevel(Clone)", &error);
+    EXPECT_EQ(error, "line 1: waited 2000 frames for screen Pel_NextLevel(Clone)");
+    EXPECT_EQ(frames.size(), 2000u);
+}
+
+}  // namespace
