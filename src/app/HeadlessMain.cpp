@@ -1,11 +1,20 @@
-// packitup-headless: the real game with no window, a fixed frame time and no input of its own.
-// For tests, replays, benchmarks and ./play until the window exists.
+// packitup-headless: the real game with no window, a fixed frame time and scripted input.
+// For tests, replays, benchmarks and bots.
+//
+//   packitup-headless [--assets DIR] [--seed N] [--screen W H] --replay SCRIPT [--trace FILE.jsonl]
+//   packitup-headless [--assets DIR] [--seed N] [--seconds S]      (no input: the game runs by itself)
+//
+// Exit codes: 0 played through, 1 a bad argument or replay line (before any frame runs) or a
+// replay that could not go on, 2 a content error (before the first frame).
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/Registration.h"
+#include "app/ReplayHooks.h"
+#include "app/Trace.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -13,40 +22,86 @@ namespace {
 struct Options {
     std::string assets = "assets";
     std::optional<uint32_t> seed;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::string replay;
+    std::string trace;
     double seconds = 3.0;
 };
 
-int usage(const char* message) {
-    std::fprintf(stderr, "packitup-headless: %s\nusage: packitup-headless [--assets DIR] [--seed N] [--seconds S]\n",
-                 message);
+int fail(const std::string& message) {
+    std::fprintf(stderr, "packitup-headless: %s\n", message.c_str());
     return 1;
 }
 
-bool parseNumber(const char* text, double& out) {
+bool parseNumber(const char* text, double min, double max, double& out) {
     char* end = nullptr;
     out = std::strtod(text, &end);
-    return end != text && *end == '\0';
+    return end != text && *end == '\0' && out >= min && out <= max;
+}
+
+// Fills `options`; an empty string when all is well, else what is wrong.
+std::string parseArguments(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        double number = 0, height = 0;
+        if (arg == "--assets") {
+            const char* v = value();
+            if (!v) return "--assets takes a folder";
+            options.assets = v;
+        } else if (arg == "--seed") {
+            const char* v = value();
+            if (!v || !parseNumber(v, 0, 4294967295.0, number)) return "--seed takes a number";
+            options.seed = uint32_t(number);
+        } else if (arg == "--screen") {
+            const char* w = value();
+            const char* h = value();
+            if (!w || !h || !parseNumber(w, 1, 16384, number) || !parseNumber(h, 1, 16384, height))
+                return "--screen takes a width and a height in pixels";
+            options.screenWidth = int(number);
+            options.screenHeight = int(height);
+        } else if (arg == "--replay") {
+            const char* v = value();
+            if (!v) return "--replay takes a script";
+            options.replay = v;
+        } else if (arg == "--trace") {
+            const char* v = value();
+            if (!v) return "--trace takes a file";
+            options.trace = v;
+        } else if (arg == "--seconds") {
+            const char* v = value();
+            if (!v || !parseNumber(v, 0, 86400, number)) return "--seconds takes a number of seconds";
+            options.seconds = number;
+        } else {
+            return "unknown argument " + arg +
+                   "\nusage: packitup-headless [--assets DIR] [--seed N] [--screen W H] --replay SCRIPT "
+                   "[--trace FILE.jsonl] | [--seconds S]";
+        }
+    }
+    return "";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        double number = 0;
-        if (arg == "--assets" && hasValue) {
-            options.assets = argv[++i];
-        } else if (arg == "--seed" && hasValue) {
-            if (!parseNumber(argv[++i], number) || number < 0 || number > 4294967295.0) return usage("bad --seed");
-            options.seed = uint32_t(number);
-        } else if (arg == "--seconds" && hasValue) {
-            if (!parseNumber(argv[++i], number) || number < 0 || number > 86400) return usage("bad --seconds");
-            options.seconds = number;
-        } else {
-            return usage(("unknown argument " + arg).c_str());
-        }
+    if (std::string problem = parseArguments(argc, argv, options); !problem.empty()) return fail(problem);
+
+    std::optional<engine::ReplayScript> script;
+    if (!options.replay.empty()) {
+        std::ifstream in(options.replay);
+        if (!in) return fail("cannot read " + options.replay);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        script = engine::ReplayScript::parse(text.str(), error);
+        if (!script) return fail(options.replay + ": " + error);
+    }
+    std::ofstream trace;
+    if (!options.trace.empty()) {
+        trace.open(options.trace);
+        if (!trace) return fail("cannot write " + options.trace);
     }
 
     registerAllComponents();
@@ -55,10 +110,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "content error: %s\n", error->text.c_str());
         return 2;
     }
-    constexpr float kFrameTime = 1.0f / 60.0f;
-    long frames = long(options.seconds / kFrameTime + 0.5);
-    for (long i = 0; i < frames; ++i) engine.frame(kFrameTime);
-    engine::Log::line("packitup-headless: " + std::to_string(frames) + " frames over " +
+    engine.inputQueue().setScreenSize(options.screenWidth, options.screenHeight);
+
+    engine::ReplayRunner runner(engine, gameReplayHooks());
+    if (trace.is_open()) runner.afterFrame = [&trace] { trace << traceFrame() << '\n'; };
+    if (script) {
+        std::string error;
+        if (!runner.run(*script, error)) return fail(options.replay + ": " + error);
+    } else {
+        long frames = long(options.seconds / runner.frameTime() + 0.5);
+        engine::ReplayCommand wait{};
+        wait.kind = engine::ReplayCommand::Kind::Wait;
+        wait.frames = int(frames);
+        engine::ReplayScript idle{{wait}};
+        std::string error;
+        runner.run(idle, error);
+    }
+    engine::Log::line("packitup-headless: " + std::to_string(engine::Time::frameCount()) + " frames over " +
                       std::to_string(engine.scene().objects().size()) + " scene objects");
     return 0;
 }

@@ -1,5 +1,13 @@
 #include "app/Registration.h"
 
-// The engine's and the game's component types join here as they are written; content naming a
-// type that is not registered is a content error.
-void registerAllComponents() {}
+#include "flow/FlowComponents.h"
+#include "pieces/PiecesComponents.h"
+#include "platform/EngineComponents.h"
+
+// The engine's and the game's component types; content naming a type that is not registered is
+// a content error.
+void registerAllComponents() {
+    engine::registerEngineComponents();
+    registerPiecesComponents();
+    registerFlowComponents();
+}

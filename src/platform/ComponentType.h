@@ -225,8 +225,9 @@ struct FieldTable {
     };
     std::vector<Field> fields;
 
-    template <class V>
-    FieldTable& field(std::string name, V Owner::*member) {
+    // `member` may belong to a base class of Owner, so a component can share authored fields.
+    template <class V, class Base, class = std::enable_if_t<std::is_base_of_v<Base, Owner>>>
+    FieldTable& field(std::string name, V Base::*member) {
         fields.push_back({std::move(name),
                           [member](Owner& o, const Json& j, LoadContext& c) { return Codec<V>::load(o.*member, j, c); },
                           [member](Owner& to, const Owner& from) { to.*member = from.*member; },
@@ -303,8 +304,8 @@ template <class C>
 struct TypeBuilder {
     FieldTable<C>& fields;
     ComponentType& type;
-    template <class V>
-    TypeBuilder& field(std::string name, V C::*member) {
+    template <class V, class Base>
+    TypeBuilder& field(std::string name, V Base::*member) {
         fields.field(std::move(name), member);
         return *this;
     }

@@ -94,7 +94,10 @@ bool Engine::ownerGone(const Ref<Component>& owner) {
 // --- delayed calls -----------------------------------------------------------------------------
 
 void Engine::invoke(Component& component, const std::string& method, float delaySeconds) {
-    assert(component.type().findMethod(method) && "invoke names a method the component type does not declare");
+    if (!component.type().findMethod(method)) {
+        Log::line("invoke: " + component.type().name + " declares no method " + method);
+        return;
+    }
     delayedCalls_.push_back({Ref<Component>(&component), method, Time::time_ + delaySeconds, Time::frameCount_});
 }
 

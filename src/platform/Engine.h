@@ -7,7 +7,7 @@
 //   3. start() of every component not started yet, in creation order
 //   4. update() of every active component, in creation order
 //   5. routines and delayed calls that are due
-//   6. tweens advance; particles advance
+//   6. tweens, animators and particles advance
 //   7. collision begin/end notices (overlaps recomputed from the colliders' current places)
 //   8. pending destructions take effect
 //   9. the renderer draws (front ends with a renderer only)

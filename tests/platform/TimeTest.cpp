@@ -103,6 +103,15 @@ TEST_F(TimeTest, ADelayedCallDoesNotFireOnceItsObjectIsGoneOrCancelled) {
     EXPECT_TRUE(std::none_of(journal().begin(), journal().end(), [](auto& l) { return l.find("Ping") != l.npos; }));
 }
 
+TEST_F(TimeTest, ADelayedCallOfAnUndeclaredMethodIsRefusedWithALogLine) {
+    std::vector<std::string> logged;
+    Log::setSink([&](const std::string& line) { logged.push_back(line); });
+    invoke(*owner, "Pong", 0.1f);
+    Log::setSink({});
+    EXPECT_EQ(logged, (std::vector<std::string>{"invoke: Probe declares no method Pong"}));
+    frames(3, 0.1f);  // and nothing else happens
+}
+
 TEST_F(TimeTest, CancelInvokeByName) {
     invoke(*owner, "Ping", 0.2f);
     cancelInvoke(*owner, "Ping");

@@ -1,0 +1,12 @@
+// What the replay runner needs to know of the game: open screens, the state, the level, and
+// where an @PATH target or a UI object is on screen this frame.
+#pragma once
+
+#include "platform/GameObject.h"
+#include "platform/headless/Replay.h"
+
+engine::ReplayHooks gameReplayHooks();
+
+// The object that "Name/0/2" names: the first active object called Name, then child 0, then its
+// child 2. Nothing when any step is missing.
+engine::GameObject* objectAtReplayPath(const std::string& path);

@@ -1,0 +1,8 @@
+// The state trace: one JSON object per frame with what a test or a bug report needs to see of
+// the game (frame, time, state, level, fill, mood, open screens, the log lines of the frame).
+#pragma once
+
+#include <string>
+
+// The current frame as one line of JSON, without the newline.
+std::string traceFrame();

@@ -1,0 +1,8 @@
+#include "core/SceneSetup.h"
+
+#include "platform/Engine.h"
+
+SceneSetup* SceneSetup::find() {
+    engine::GameObject* camera = engine::Engine::current().scene().find("Main Camera");
+    return camera ? camera->getComponent<SceneSetup>() : nullptr;
+}

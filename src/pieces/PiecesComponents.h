@@ -1,0 +1,4 @@
+// The pieces' component types, registered so that content may name them.
+#pragma once
+
+void registerPiecesComponents();

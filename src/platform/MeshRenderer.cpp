@@ -1,0 +1,50 @@
+#include "platform/MeshRenderer.h"
+
+#include <cmath>
+
+namespace engine {
+
+void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
+    t.field("mesh", &MeshRenderer::mesh)
+        .field("materials", &MeshRenderer::materials)
+        .field("enabled", &MeshRenderer::enabled)
+        .check([](MeshRenderer& r, const Json& fields, LoadContext& ctx) {
+            for (size_t i = 0; i < r.materials.size(); ++i) {
+                const glm::vec4& c = r.materials[i].color;
+                bool inRange = true;
+                for (int k = 0; k < 4; ++k) inRange = inRange && c[k] >= 0.0f && c[k] <= 1.0f;
+                if (inRange) continue;
+                // Point at the offending colour itself.
+                const Json* list = fields.find("materials");
+                const Json* item = list && list->isArray() && i < list->items().size() ? &list->items()[i] : nullptr;
+                const Json* color = item ? item->find("color") : nullptr;
+                ctx.push("materials");
+                ctx.push(std::to_string(i));
+                ctx.push("color");
+                ctx.fail(color ? *color : fields, "expected colour values from 0 to 1");
+                ctx.pop();
+                ctx.pop();
+                ctx.pop();
+                return false;
+            }
+            return true;
+        });
+}
+
+Material* MeshRenderer::material(int index) {
+    return index >= 0 && size_t(index) < materials.size() ? &materials[size_t(index)] : nullptr;
+}
+
+const Material* MeshRenderer::material(int index) const {
+    return index >= 0 && size_t(index) < materials.size() ? &materials[size_t(index)] : nullptr;
+}
+
+bool MeshRenderer::visible() const { return enabled && !materials.empty() && gameObject().activeInHierarchy(); }
+
+bool MeshRenderer::transparent() const {
+    for (const auto& m : materials)
+        if (m.color.a < 1.0f) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "platform/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+
+namespace engine {
+
+namespace {
+
+constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
+
+glm::vec2 screenSize() {
+    if (!Engine::exists()) return kReferenceResolution;
+    return {float(Input::screenWidth()), float(Input::screenHeight())};
+}
+
+bool positiveAndFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y) && v.x > 0.0f && v.y > 0.0f; }
+
+bool inUnitRange(glm::vec2 v) { return v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f; }
+
+// A content error about one field: it points at the field's value and names it in the path; when
+// the field is absent, at the component's fields.
+bool failAt(LoadContext& ctx, const Json& fields, const char* key, const std::string& message) {
+    const Json* value = fields.find(key);
+    if (!value) return ctx.fail(fields, message);
+    ctx.push(key);
+    ctx.fail(*value, message);
+    ctx.pop();
+    return false;
+}
+
+}  // namespace
+
+// --- canvas ------------------------------------------------------------------------------------
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.field("referenceResolution", &Canvas::referenceResolution)
+        .check([](Canvas& canvas, const Json& fields, LoadContext& ctx) {
+            if (positiveAndFinite(canvas.referenceResolution)) return true;
+            return failAt(ctx, fields, "referenceResolution", "a reference resolution must be above zero");
+        });
+}
+
+float Canvas::scaleFactor() const {
+    glm::vec2 reference = positiveAndFinite(referenceResolution) ? referenceResolution : kReferenceResolution;
+    glm::vec2 screen = screenSize();
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
+Rect Canvas::screenRect() const {
+    glm::vec2 screen = screenSize();
+    return {0.0f, 0.0f, screen.x, screen.y};
+}
+
+void Canvas::awake() {
+    if (Engine::exists()) UiSystem::current().addCanvas(*this);
+}
+
+// --- rect transform ----------------------------------------------------------------------------
+
+void RectTransform::describe(TypeBuilder<RectTransform>& t) {
+    t.field("anchor", &RectTransform::anchor_)
+        .field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("size", &RectTransform::size)
+        .field("offset", &RectTransform::offset)
+        .check([](RectTransform& rect, const Json& fields, LoadContext& ctx) {
+            bool anchor = fields.find("anchor") != nullptr;
+            bool anchorMin = fields.find("anchorMin") != nullptr;
+            bool anchorMax = fields.find("anchorMax") != nullptr;
+            if (anchor) {
+                if (anchorMin || anchorMax)
+                    return failAt(ctx, fields, "anchor", "give either \"anchor\" or \"anchorMin\"/\"anchorMax\", not both");
+                if (!inUnitRange(rect.anchor_)) return failAt(ctx, fields, "anchor", "an anchor lies in [0, 1] on each axis");
+                rect.setAnchor(rect.anchor_);
+                return true;
+            }
+            if (!inUnitRange(rect.anchorMin))
+                return failAt(ctx, fields, "anchorMin", "an anchor lies in [0, 1] on each axis");
+            if (!inUnitRange(rect.anchorMax))
+                return failAt(ctx, fields, "anchorMax", "an anchor lies in [0, 1] on each axis");
+            if (rect.anchorMin.x > rect.anchorMax.x || rect.anchorMin.y > rect.anchorMax.y)
+                return failAt(ctx, fields, anchorMax ? "anchorMax" : "anchorMin",
+                              "anchorMin must not exceed anchorMax on either axis");
+            return true;
+        });
+}
+
+Rect RectTransform::rectIn(const Rect& parent, float scale) const {
+    glm::vec2 parentOrigin{parent.x, parent.y};
+    glm::vec2 parentSize{parent.width, parent.height};
+    glm::vec2 regionMin = parentOrigin + parentSize * anchorMin;
+    glm::vec2 regionSize = parentSize * (anchorMax - anchorMin);
+    glm::vec2 pivotPoint = regionMin + regionSize * pivot + offset * scale;
+    glm::vec2 extent = glm::max(regionSize + size * scale, glm::vec2(0.0f));
+    glm::vec2 corner = pivotPoint - extent * pivot;
+    return {corner.x, corner.y, extent.x, extent.y};
+}
+
+std::optional<Rect> RectTransform::screenRect() const { return uiScreenRect(gameObject()); }
+
+// --- screen rectangles -------------------------------------------------------------------------
+
+std::optional<Rect> uiScreenRect(const GameObject& object) {
+    // The way up to the nearest canvas, then down again through the rectangles.
+    std::vector<const GameObject*> chain;
+    const Canvas* canvas = nullptr;
+    for (const GameObject* o = &object; o; o = o->transform().parent()) {
+        if ((canvas = o->getComponent<Canvas>())) break;
+        chain.push_back(o);
+    }
+    if (!canvas) return std::nullopt;
+    Rect rect = canvas->screenRect();
+    float scale = canvas->scaleFactor();
+    for (auto o = chain.rbegin(); o != chain.rend(); ++o)
+        if (const auto* own = (*o)->getComponent<RectTransform>()) rect = own->rectIn(rect, scale);
+    return rect;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+// The headless runner over a small scene: a button clicked through a replay calls its method once,
+// @PATH targets land where a tap would hit, and the trace says what the game holds.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/Registration.h"
+#include "app/ReplayHooks.h"
+#include "app/Trace.h"
+#include "core/GameManager.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+namespace {
+
+struct Counter : engine::Component {
+    static constexpr const char* kTypeName = "Counter";
+    static void describe(engine::TypeBuilder<Counter>& t) { t.method("Press", &Counter::Press); }
+    int presses = 0;
+    void Press() { ++presses; }
+};
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 0, -10], "components": {"Camera": {}}},
+  {"name": "Crate", "position": [3, 0, 0], "children": [
+    {"name": "Lid", "position": [0, 2, 0], "components": {"BoxCollider": {"size": [1, 1, 1]}}}]},
+  {"name": "Counter", "components": {"Counter": {}}},
+  {"name": "UIs", "layer": 5, "components": {"Canvas": {}}, "children": [
+    {"name": "Start", "components": {
+      "RectTransform": {"anchor": [0.5, 0.25], "size": [400, 200]},
+      "Button": {"target": {"ref": "Counter", "component": "Counter"}, "method": "Press"}}}]}
+]})";
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() / ("packitup-runner-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_);
+        std::ofstream(root_ / "Scene.json") << kScene;
+        registerAllComponents();
+        engine::componentType<Counter>();
+        GameManager::ResetForNewRun();
+        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = root_.string(), .seed = 1});
+        auto error = engine_->loadContent();
+        ASSERT_FALSE(error) << error->text;
+        engine_->inputQueue().setScreenSize(540, 960);
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::filesystem::remove_all(root_);
+    }
+    bool play(const std::string& text, std::string& error) {
+        auto script = engine::ReplayScript::parse(text, error);
+        if (!script) return false;
+        engine::ReplayRunner runner(*engine_, gameReplayHooks());
+        runner.afterFrame = [this] { trace_.push_back(traceFrame()); };
+        return runner.run(*script, error);
+    }
+    Counter& counter() { return *engine_->scene().find("Counter")->getComponent<Counter>(); }
+
+    std::filesystem::path root_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::vector<std::string> trace_;
+};
+
+TEST_F(RunnerTest, AClickCallsTheButtonsMethodOnce) {
+    std::string error;
+    ASSERT_TRUE(play("wait 1\nclick Start\nwait 3", error)) << error;
+    EXPECT_EQ(counter().presses, 1);
+    // A press and release elsewhere calls nothing.
+    ASSERT_TRUE(play("mouse down 10 900\nmouse up 10 900", error)) << error;
+    EXPECT_EQ(counter().presses, 1);
+    // A tap on the button's place, by touch, presses it too.
+    ASSERT_TRUE(play("touch down @Start\ntouch up @Start", error)) << error;
+    EXPECT_EQ(counter().presses, 2);
+}
+
+TEST_F(RunnerTest, APathTargetsTheFirstColliderInItsHierarchy) {
+    std::string error;
+    ASSERT_TRUE(play("wait 1", error)) << error;
+    auto point = gameReplayHooks().resolve("Crate");
+    ASSERT_TRUE(point);
+    glm::vec3 lid = engine_->scene().find("Lid")->transform().position();
+    glm::vec3 expected = engine::Camera::main()->worldToScreen(lid);
+    EXPECT_NEAR(point->x, expected.x, 1e-3);
+    EXPECT_NEAR(point->y, expected.y, 1e-3);
+    EXPECT_GT(point->y, 480);  // the lid stands above the camera's axis
+    EXPECT_FALSE(gameReplayHooks().resolve("Crate/5"));
+    EXPECT_FALSE(gameReplayHooks().resolve("Crate/x"));
+    EXPECT_TRUE(gameReplayHooks().resolve("Crate/0"));
+}
+
+TEST_F(RunnerTest, TheTraceHasAJsonObjectPerFrame) {
+    GameManager::Istance().whichLevel = 2;
+    GameManager::Istance().nowHowMuchFull = 0.0625f;
+    std::string error;
+    ASSERT_TRUE(play("wait 2", error)) << error;
+    ASSERT_EQ(trace_.size(), 2u);
+    EXPECT_EQ(trace_[1],
+              "{\"frame\":2,\"t\":0.0333333351,\"state\":\"Set\",\"level\":2,\"fill\":0.0625,\"mood\":0,"
+              "\"screens\":[],\"log\":[]}");
+}
+
+}  // namespace
