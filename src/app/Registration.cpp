@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "box/BoxComponents.h"
 #include "flow/FlowComponents.h"
 #include "pieces/PiecesComponents.h"
 #include "platform/EngineComponents.h"
@@ -9,5 +10,6 @@
 void registerAllComponents() {
     engine::registerEngineComponents();
     registerPiecesComponents();
+    registerBoxComponents();
     registerFlowComponents();
 }

@@ -1,0 +1,5 @@
+#include "box/BoxComponents.h"
+
+#include "box/Box.h"
+
+void registerBoxComponents() { engine::componentType<Box>(); }

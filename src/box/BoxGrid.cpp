@@ -1,0 +1,198 @@
+// The box's grid and record: building the box for a level, the cell <-> world mapping, the fill
+// ratio, the stack heights, and handing over or withdrawing the held piece.
+#include <algorithm>
+
+#include "box/Box.h"
+#include "box/GridCell.h"
+#include "core/GameManager.h"
+#include "core/SceneSetup.h"
+#include "pieces/TextCube.h"
+#include "platform/Engine.h"
+
+namespace {
+
+// A level asking for more than this many cells along an axis gets no grid rather than a
+// runaway allocation; the real levels are a handful of cells across.
+constexpr int32_t kLargestSide = 64;
+
+engine::Scene& scene() { return engine::Engine::current().scene(); }
+
+}  // namespace
+
+void Box::start() { Init(); }
+
+// --- building the box ----------------------------------------------------------------------
+
+void Box::Init() {
+    // A fresh pool of guide planes, parked under the box's first child. The planes of an earlier
+    // pool would never be used again, so they go.
+    for (const auto& old : Planes)
+        if (old) scene().destroy(old.get());
+    Planes.clear();
+    engine::GameObject* guideHolder = transform().child(0);
+    if (Plane) {
+        for (int i = 0; i < kPlaneCount; ++i) {
+            engine::GameObject* plane = scene().instantiate(*Plane);
+            plane->transform().setParent(guideHolder, true);
+            plane->transform().setPosition(kParkedPosition);
+            Planes.emplace_back(plane);
+        }
+    }
+
+    // The current level's sizes. Without a level for this number the box keeps the sizes it has.
+    GameManager& game = GameManager::Istance();
+    const int32_t levelIndex = game.whichLevel - 1;
+    if (levelIndex >= 0 && size_t(levelIndex) < game.levels.size()) {
+        const Level& level = game.levels[size_t(levelIndex)];
+        floorNum = level.floorNum;
+        columnNum = level.columnNum;
+        rowNum = level.rowNum;
+    }
+
+    // The grid's origin corner for this level, from the flow controller's table.
+    SceneSetup* setup = SceneSetup::find();
+    if (setup && position && levelIndex >= 0 && size_t(levelIndex) < setup->ZeroPoss.size())
+        position->transform().setLocalPosition(setup->ZeroPoss[size_t(levelIndex)]);
+
+    // Every cell free. A level whose sizes make no grid leaves m_Box empty, and the box then
+    // places nothing and reads as empty.
+    m_Box.clear();
+    const bool sensibleSizes = floorNum >= 1 && columnNum >= 1 && rowNum >= 1 && floorNum <= kLargestSide &&
+                               columnNum <= kLargestSide && rowNum <= kLargestSide;
+    if (sensibleSizes)
+        m_Box.assign(size_t(floorNum),
+                     std::vector<std::vector<int32_t>>(size_t(columnNum), std::vector<int32_t>(size_t(rowNum), 0)));
+
+    setCube.clear();
+    whichCubePos.clear();
+    Clear();
+    GirPos = glm::vec2(3.0f, 3.0f);
+}
+
+void Box::Clear() {
+    // The first three children are the box itself; everything after them is a packed piece.
+    const int count = transform().childCount();
+    for (int i = 3; i < count; ++i) scene().destroy(transform().child(i));
+}
+
+// --- reading the grid ----------------------------------------------------------------------
+
+bool Box::gridReady() const {
+    if (floorNum < 1 || columnNum < 1 || rowNum < 1) return false;
+    if (m_Box.size() != size_t(floorNum)) return false;
+    for (const auto& floor : m_Box) {
+        if (floor.size() != size_t(columnNum)) return false;
+        for (const auto& column : floor)
+            if (column.size() != size_t(rowNum)) return false;
+    }
+    return true;
+}
+
+std::optional<int32_t> Box::cellAt(int column, int row, int floor) const {
+    if (floor < 1 || size_t(floor) > m_Box.size()) return std::nullopt;
+    const auto& columns = m_Box[size_t(floor - 1)];
+    if (column < 1 || size_t(column) > columns.size()) return std::nullopt;
+    const auto& rows = columns[size_t(column - 1)];
+    if (row < 1 || size_t(row) > rows.size()) return std::nullopt;
+    return rows[size_t(row - 1)];
+}
+
+bool Box::setCell(int column, int row, int floor, int32_t value) {
+    if (!cellAt(column, row, floor)) return false;
+    m_Box[size_t(floor - 1)][size_t(column - 1)][size_t(row - 1)] = value;
+    return true;
+}
+
+float Box::ComputeBox() const {
+    // The next-level button empties the grid until the next build: nothing is filled then.
+    if (m_Box.empty()) return 0.0f;
+    const long long total = static_cast<long long>(floorNum) * columnNum * rowNum;
+    if (total <= 0) return 0.0f;
+    // Counts exactly the value 1, over the cells the sizes name (and m_Box really holds).
+    long long filled = 0;
+    for (int f = 1; f <= floorNum && size_t(f) <= m_Box.size(); ++f)
+        for (int c = 1; c <= columnNum && size_t(c) <= m_Box[size_t(f - 1)].size(); ++c)
+            for (int r = 1; r <= rowNum; ++r) {
+                const auto value = cellAt(c, r, f);
+                if (!value) break;
+                if (*value == 1) ++filled;
+            }
+    return static_cast<float>(filled) / static_cast<float>(total);
+}
+
+int32_t Box::JudgeFloor(glm::vec2 pos) const {
+    const auto column = gridcell::truncated(pos.x);
+    const auto row = gridcell::truncated(pos.y);
+    if (!column || !row) return 0;
+    // The top-most filled cell counts, whether or not the cells beneath it are filled.
+    int32_t top = 0;
+    for (int32_t i = 0; i < floorNum && size_t(i) < m_Box.size(); ++i)
+        if (cellAt(*column, *row, i + 1) == 1) top = i + 1;
+    return top;
+}
+
+// --- cells and world positions -------------------------------------------------------------
+
+glm::vec3 Box::GetPos(glm::vec3 pos) const {
+    // Without its marker the grid starts at the box's own position.
+    const glm::vec3 origin = position ? position->transform().position() : transform().position();
+    const float u = unitLength;
+    const float column = pos.x, row = pos.y, floor = pos.z;
+    return glm::vec3(origin.x - (u * -0.5f + u * row),  //
+                     origin.y + (u * -0.5f + u * floor),  //
+                     origin.z - (u * -0.5f + u * column));
+}
+
+glm::vec3 Box::GetColumn_row_floor(glm::vec3 hitPoint) const {
+    const glm::vec3 origin = position ? position->transform().position() : transform().position();
+    const float u = unitLength;
+    return glm::vec3(std::trunc((origin.z - hitPoint.z) / u + 1.0f),  //
+                     std::trunc((origin.x - hitPoint.x) / u + 1.0f),  //
+                     std::trunc(std::fabs(origin.y - hitPoint.y) / u + 1.0f));
+}
+
+// --- the held piece ------------------------------------------------------------------------
+
+engine::GameObject* Box::copyAtTemplatePlace(const engine::GameObject& original) {
+    engine::GameObject* copy = scene().instantiate(original);
+    copy->transform().setPosition(original.transform().position());
+    copy->transform().setRotation(original.transform().rotation());
+    return copy;
+}
+
+TextCube* Box::heldPiece() const { return m_CurCube ? m_CurCube->getComponent<TextCube>() : nullptr; }
+
+void Box::SetCube(engine::GameObject* cube, int32_t HowManyRadius, const std::string& whichModel) {
+    m_cube = cube;
+    if (m_CurCube) scene().destroy(m_CurCube.get());
+    m_CurCube = nullptr;
+    // A new piece in hand: whatever spot was found belonged to the one that just went.
+    isPut = false;
+    if (!cube) {
+        // No template, nothing to hold: the box is idle again.
+        ParkPlanes();
+        return;
+    }
+
+    // The copy inherits the model path from its template.
+    if (auto* shape = cube->getComponent<TextCube>()) shape->whichKindModel = whichModel;
+    m_CurCube = copyAtTemplatePlace(*cube);
+    if (auto* piece = heldPiece()) {
+        piece->LoadModel();
+        // Four quarter turns bring a piece back where it was, so only the remainder matters.
+        const int turns = ((HowManyRadius % 4) + 4) % 4;
+        for (int i = 0; i < turns; ++i) piece->Radius(true);
+    }
+}
+
+void Box::CancelPut() {
+    if (!m_CurCube && !m_cube) return;
+    if (m_CurCube) scene().destroy(m_CurCube.get());
+    m_CurCube = nullptr;
+    m_cube = nullptr;
+    SliderMove = glm::vec2(0.0f);
+    GameManager::Istance().gameState = GameState::select;
+    ParkPlanes();
+    // The spot found for the piece that went is no spot for the next one.
+    isPut = false;
+}

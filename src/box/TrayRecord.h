@@ -1,0 +1,15 @@
+// The tray's list of template numbers, one per packed piece, in packing order. The box appends to
+// it when it packs a piece; the tray's own component derives from this one and owns the rest.
+// It lives here so that the box never needs the tray itself.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+class TrayRecord : public engine::Component {
+public:
+    // Parallel to the box's setCube and whichCubePos: entry i is the template number of packed piece i.
+    std::vector<int32_t> SetCubes;
+};
