@@ -4,6 +4,8 @@
 #include "flow/FlowComponents.h"
 #include "pieces/PiecesComponents.h"
 #include "platform/EngineComponents.h"
+#include "presentation/PresentationComponents.h"
+#include "tray/TrayComponents.h"
 
 // The engine's and the game's component types; content naming a type that is not registered is
 // a content error.
@@ -11,5 +13,7 @@ void registerAllComponents() {
     engine::registerEngineComponents();
     registerPiecesComponents();
     registerBoxComponents();
+    registerTrayComponents();
+    registerPresentationComponents();
     registerFlowComponents();
 }

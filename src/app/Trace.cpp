@@ -3,69 +3,202 @@
 #include <cmath>
 #include <cstdio>
 
+#include "box/Box.h"
 #include "core/GameManager.h"
+#include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Ui.h"
+#include "presentation/GirdFriend.h"
+#include "app/ReplayHooks.h"
+#include "pieces/SlectCube.h"
 
 namespace {
 
-void appendQuoted(std::string& out, const std::string& text) {
-    out += '"';
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += char(c);  // UTF-8 passes through as it is
-                }
-        }
+// A little JSON writer: values are appended in order, commas come by themselves.
+class JsonLine {
+public:
+    JsonLine& key(const char* name) {
+        comma();
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+        pendingValue_ = true;
+        return *this;
     }
-    out += '"';
+    JsonLine& string(const std::string& text) {
+        comma();
+        out_ += '"';
+        for (unsigned char c : text) {
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += char(c);
+            } else if (c == '\n') {
+                out_ += "\\n";
+            } else if (c < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out_ += escaped;
+            } else {
+                out_ += char(c);  // UTF-8 passes through as it is
+            }
+        }
+        out_ += '"';
+        return *this;
+    }
+    // Shortest form that reads back as the same float; not-a-number and infinities as null.
+    JsonLine& number(double value) {
+        comma();
+        if (!std::isfinite(value)) {
+            out_ += "null";
+            return *this;
+        }
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", value);
+        out_ += text;
+        return *this;
+    }
+    JsonLine& boolean(bool value) {
+        comma();
+        out_ += value ? "true" : "false";
+        return *this;
+    }
+    JsonLine& null() {
+        comma();
+        out_ += "null";
+        return *this;
+    }
+    JsonLine& open(char bracket) {
+        comma();
+        out_ += bracket;
+        first_ = true;
+        return *this;
+    }
+    JsonLine& close(char bracket) {
+        out_ += bracket;
+        first_ = false;
+        return *this;
+    }
+    template <class V>
+    JsonLine& vector(const V& v, int n) {
+        open('[');
+        for (int i = 0; i < n; ++i) number(v[i]);
+        return close(']');
+    }
+    const std::string& text() const { return out_; }
+
+private:
+    void comma() {
+        if (pendingValue_) {
+            pendingValue_ = false;
+            return;
+        }
+        if (!first_) out_ += ',';
+        first_ = false;
+    }
+    std::string out_;
+    bool first_ = true;
+    bool pendingValue_ = false;
+};
+
+Box* findBox() {
+    engine::GameObject* box = engine::Engine::current().scene().find("Box");
+    return box ? box->getComponent<Box>() : nullptr;
 }
 
-// Shortest form that reads back as the same float; not-a-number and infinities as null.
-void appendNumber(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";
+void writeHeld(JsonLine& json, const Box* box) {
+    json.key("held");
+    if (!box || !box->m_cube) {
+        json.null();
         return;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    out += text;
+    json.open('{').key("template").string(box->m_cube->name());
+    json.key("pivot").vector(box->Pos, 3).key("valid").boolean(box->isPut).close('}');
+}
+
+void writeBox(JsonLine& json, const Box* box) {
+    json.key("box");
+    if (!box) {
+        json.null();
+        return;
+    }
+    json.open('{').key("size").open('[').number(box->floorNum).number(box->columnNum).number(box->rowNum).close(']');
+    json.key("filled").open('[');
+    for (size_t f = 0; f < box->m_Box.size(); ++f)
+        for (size_t c = 0; c < box->m_Box[f].size(); ++c)
+            for (size_t r = 0; r < box->m_Box[f][c].size(); ++r)
+                if (box->m_Box[f][c][r] == 1) json.open('[').number(double(f)).number(double(c)).number(double(r)).close(']');
+    json.close(']').key("packed").number(double(box->setCube.size())).close('}');
+}
+
+// The line the talk screen shows now: the rich text of its child 1; "" without a talk screen.
+std::string talkLine() {
+    engine::GameObject* talk = engine::Engine::current().scene().find("TalkUI(Clone)");
+    engine::GameObject* label = talk ? talk->transform().child(1) : nullptr;
+    auto* text = label ? label->getComponent<engine::RichText>() : nullptr;
+    return text ? text->visibleText() : "";
+}
+
+void writeGirl(JsonLine& json) {
+    engine::GameObject* object = engine::Engine::current().scene().find("GirdFriend");
+    auto* girl = object ? object->getComponent<GirdFriend>() : nullptr;
+    auto* animator = object ? object->getComponent<engine::Animator>() : nullptr;
+    json.key("girl").open('{');
+    json.key("state").string(girl ? engine::enumName(girl->m_State) : "");
+    json.key("anim").string(animator ? animator->currentState() : "");
+    json.key("line").string(talkLine()).close('}');
+}
+
+// A tray piece counts as shown while its meshes are drawn: the tray hides the piece the box holds
+// by switching off every renderer but those of its "Text..." labels.
+bool shownInTray(const engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    if (object.name().starts_with("Text")) return true;
+    if (auto* renderer = object.getComponent<engine::MeshRenderer>(); renderer && !renderer->enabled) return false;
+    for (int i = 0; i < object.transform().childCount(); ++i) {
+        const engine::GameObject& child = *object.transform().child(i);
+        if (child.activeSelf() && !shownInTray(child)) return false;
+    }
+    return true;
+}
+
+void writeTray(JsonLine& json) {
+    json.key("tray").open('[');
+    engine::GameObject* tray = engine::Engine::current().scene().find("Cubes");
+    const engine::ReplayHooks hooks = gameReplayHooks();
+    for (int i = 0; tray && i < tray->transform().childCount(); ++i) {
+        engine::GameObject& object = *tray->transform().child(i);
+        auto* piece = object.getComponent<SlectCube>();
+        if (!piece || object.destroying()) continue;
+        json.open('{').key("name").string(object.name()).key("whichCube").number(piece->whichCube);
+        json.key("turns").number(piece->HowMonyRadius).key("model").string(piece->whichKindModel);
+        json.key("class").string(engine::enumName(piece->m_CubeClass)).key("shown").boolean(shownInTray(object));
+        glm::vec2 screen = hooks.resolve("Cubes/" + std::to_string(i)).value_or(glm::vec2(0.0f));
+        json.key("screen").open('[').number(std::round(screen.x)).number(std::round(screen.y)).close(']').close('}');
+    }
+    json.close(']');
 }
 
 }  // namespace
 
 std::string traceFrame() {
     GameManager& game = GameManager::Istance();
-    std::string out = "{\"frame\":" + std::to_string(engine::Time::frameCount()) + ",\"t\":";
-    appendNumber(out, engine::Time::time());
-    out += ",\"state\":";
-    appendQuoted(out, engine::enumName(game.gameState));
-    out += ",\"level\":" + std::to_string(game.whichLevel) + ",\"fill\":";
-    appendNumber(out, game.nowHowMuchFull);
-    out += ",\"mood\":" + std::to_string(game.moodOfGirgFriend) + ",\"screens\":[";
-    bool first = true;
-    for (const auto& screen : game.openScreens()) {
-        if (!screen) continue;
-        if (!first) out += ',';
-        first = false;
-        appendQuoted(out, screen->name());
-    }
-    out += "],\"log\":[";
-    first = true;
-    for (const auto& line : engine::Log::thisFrame()) {
-        if (!first) out += ',';
-        first = false;
-        appendQuoted(out, line);
-    }
-    out += "]}";
-    return out;
+    Box* box = findBox();
+    JsonLine json;
+    json.open('{');
+    json.key("frame").number(double(engine::Time::frameCount())).key("t").number(engine::Time::time());
+    json.key("state").string(engine::enumName(game.gameState)).key("level").number(game.whichLevel);
+    json.key("fill").number(game.nowHowMuchFull).key("mood").number(game.moodOfGirgFriend);
+    json.key("screens").open('[');
+    for (const auto& screen : game.openScreens())
+        if (screen) json.string(screen->name());
+    json.close(']');
+    writeTray(json);
+    writeHeld(json, box);
+    writeBox(json, box);
+    writeGirl(json);
+    json.key("log").open('[');
+    for (const auto& line : engine::Log::thisFrame()) json.string(line);
+    json.close(']').close('}');
+    return json.text();
 }

@@ -38,6 +38,9 @@ public:
 
     // Records the first error only: where it is, which field, and why. Always returns false.
     bool fail(const Json& at, const std::string& message);
+    // The same about one member of a component's fields: it points at that member's value and
+    // names it in the path; when the member is absent, at the fields themselves.
+    bool failAtField(const Json& fields, const char* key, const std::string& message);
     bool failed() const { return failed_; }
     const std::string& errorMessage() const { return message_; }
     TextPosition errorPosition() const { return position_; }

@@ -21,6 +21,15 @@ bool LoadContext::fail(const Json& at, const std::string& message) {
     return false;
 }
 
+bool LoadContext::failAtField(const Json& fields, const char* key, const std::string& message) {
+    const Json* value = fields.find(key);
+    if (!value) return fail(fields, message);
+    push(key);
+    fail(*value, message);
+    pop();
+    return false;
+}
+
 std::string LoadContext::fieldPath() const {
     std::string joined;
     for (const auto& segment : path_) {

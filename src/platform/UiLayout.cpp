@@ -22,16 +22,6 @@ bool positiveAndFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite
 
 bool inUnitRange(glm::vec2 v) { return v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f; }
 
-// A content error about one field: it points at the field's value and names it in the path; when
-// the field is absent, at the component's fields.
-bool failAt(LoadContext& ctx, const Json& fields, const char* key, const std::string& message) {
-    const Json* value = fields.find(key);
-    if (!value) return ctx.fail(fields, message);
-    ctx.push(key);
-    ctx.fail(*value, message);
-    ctx.pop();
-    return false;
-}
 
 }  // namespace
 
@@ -41,7 +31,7 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution)
         .check([](Canvas& canvas, const Json& fields, LoadContext& ctx) {
             if (positiveAndFinite(canvas.referenceResolution)) return true;
-            return failAt(ctx, fields, "referenceResolution", "a reference resolution must be above zero");
+            return ctx.failAtField(fields, "referenceResolution", "a reference resolution must be above zero");
         });
 }
 
@@ -75,17 +65,17 @@ void RectTransform::describe(TypeBuilder<RectTransform>& t) {
             bool anchorMax = fields.find("anchorMax") != nullptr;
             if (anchor) {
                 if (anchorMin || anchorMax)
-                    return failAt(ctx, fields, "anchor", "give either \"anchor\" or \"anchorMin\"/\"anchorMax\", not both");
-                if (!inUnitRange(rect.anchor_)) return failAt(ctx, fields, "anchor", "an anchor lies in [0, 1] on each axis");
+                    return ctx.failAtField(fields, "anchor", "give either \"anchor\" or \"anchorMin\"/\"anchorMax\", not both");
+                if (!inUnitRange(rect.anchor_)) return ctx.failAtField(fields, "anchor", "an anchor lies in [0, 1] on each axis");
                 rect.setAnchor(rect.anchor_);
                 return true;
             }
             if (!inUnitRange(rect.anchorMin))
-                return failAt(ctx, fields, "anchorMin", "an anchor lies in [0, 1] on each axis");
+                return ctx.failAtField(fields, "anchorMin", "an anchor lies in [0, 1] on each axis");
             if (!inUnitRange(rect.anchorMax))
-                return failAt(ctx, fields, "anchorMax", "an anchor lies in [0, 1] on each axis");
+                return ctx.failAtField(fields, "anchorMax", "an anchor lies in [0, 1] on each axis");
             if (rect.anchorMin.x > rect.anchorMax.x || rect.anchorMin.y > rect.anchorMax.y)
-                return failAt(ctx, fields, anchorMax ? "anchorMax" : "anchorMin",
+                return ctx.failAtField(fields, anchorMax ? "anchorMax" : "anchorMin",
                               "anchorMin must not exceed anchorMax on either axis");
             return true;
         });

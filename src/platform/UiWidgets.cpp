@@ -9,21 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-// A content error about one field: it points at the field's value and names it in the path; when
-// the field is absent, at the component's fields.
-bool failAt(LoadContext& ctx, const Json& fields, const char* key, const std::string& message) {
-    const Json* value = fields.find(key);
-    if (!value) return ctx.fail(fields, message);
-    ctx.push(key);
-    ctx.fail(*value, message);
-    ctx.pop();
-    return false;
-}
-
-}  // namespace
-
 // --- image -------------------------------------------------------------------------------------
 
 void Image::describe(TypeBuilder<Image>& t) {
@@ -31,7 +16,7 @@ void Image::describe(TypeBuilder<Image>& t) {
         .field("cornerRadius", &Image::cornerRadius)
         .check([](Image& image, const Json& fields, LoadContext& ctx) {
             if (image.cornerRadius >= 0.0f) return true;
-            return failAt(ctx, fields, "cornerRadius", "a corner radius must not be negative");
+            return ctx.failAtField(fields, "cornerRadius", "a corner radius must not be negative");
         });
 }
 
@@ -51,7 +36,7 @@ void Text::describeTextFields(TypeBuilder<C>& t) {
         .field("color", &Text::color)
         .field("alignment", &Text::alignment)
         .check([](C& label, const Json& fields, LoadContext& ctx) {
-            return label.fontSize > 0.0f || failAt(ctx, fields, "fontSize", "a font size must be above zero");
+            return label.fontSize > 0.0f || ctx.failAtField(fields, "fontSize", "a font size must be above zero");
         });
 }
 
@@ -172,10 +157,10 @@ void Slider::describe(TypeBuilder<Slider>& t) {
         .field("direction", &Slider::direction)
         .check([](Slider& slider, const Json& fields, LoadContext& ctx) {
             if (slider.minValue_ > slider.maxValue_)
-                return failAt(ctx, fields, fields.find("maxValue") ? "maxValue" : "minValue",
+                return ctx.failAtField(fields, fields.find("maxValue") ? "maxValue" : "minValue",
                               "minValue must not exceed maxValue");
             if (slider.value_ < slider.minValue_ || slider.value_ > slider.maxValue_)
-                return failAt(ctx, fields, "value", "the value lies outside [minValue, maxValue]");
+                return ctx.failAtField(fields, "value", "the value lies outside [minValue, maxValue]");
             return true;
         });
 }
@@ -233,14 +218,14 @@ void Button::describe(TypeBuilder<Button>& t) {
         .check([](Button& button, const Json& fields, LoadContext& ctx) {
             Component* bound = button.target.get();
             if (!bound && button.method.empty()) return true;
-            if (!bound) return failAt(ctx, fields, "target", "a button with a method needs a target");
+            if (!bound) return ctx.failAtField(fields, "target", "a button with a method needs a target");
             const std::string& typeName = bound->type().name;
             if (button.method.empty())
-                return failAt(ctx, fields, "method", "a button with a target needs a method of " + typeName);
+                return ctx.failAtField(fields, "method", "a button with a target needs a method of " + typeName);
             if (bound->type().findMethod(button.method)) return true;
             std::string known;
             for (const auto& entry : bound->type().methods) known += (known.empty() ? "" : ", ") + entry.first;
-            return failAt(ctx, fields, "method", typeName + " has no method \"" + button.method +
+            return ctx.failAtField(fields, "method", typeName + " has no method \"" + button.method +
                                                       "\" a button can call (it declares " +
                                                       (known.empty() ? std::string("none") : known) + ")");
         });

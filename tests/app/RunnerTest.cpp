@@ -91,6 +91,7 @@ TEST_F(RunnerTest, APathTargetsTheFirstColliderInItsHierarchy) {
     EXPECT_TRUE(gameReplayHooks().resolve("Crate/0"));
 }
 
+// A scene without the box, the tray or her: those parts of the trace read as empty.
 TEST_F(RunnerTest, TheTraceHasAJsonObjectPerFrame) {
     GameManager::Istance().whichLevel = 2;
     GameManager::Istance().nowHowMuchFull = 0.0625f;
@@ -99,7 +100,8 @@ TEST_F(RunnerTest, TheTraceHasAJsonObjectPerFrame) {
     ASSERT_EQ(trace_.size(), 2u);
     EXPECT_EQ(trace_[1],
               "{\"frame\":2,\"t\":0.0333333351,\"state\":\"Set\",\"level\":2,\"fill\":0.0625,\"mood\":0,"
-              "\"screens\":[],\"log\":[]}");
+              "\"screens\":[],\"tray\":[],\"held\":null,\"box\":null,"
+              "\"girl\":{\"state\":\"\",\"anim\":\"\",\"line\":\"\"},\"log\":[]}");
 }
 
 }  // namespace

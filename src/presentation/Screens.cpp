@@ -1,0 +1,99 @@
+#include "presentation/Screens.h"
+
+#include <cstddef>
+#include <string>
+
+#include "core/EventSystem.h"
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+
+namespace {
+
+// Every screen closes the same way: off the screen stack, and its object destroyed.
+void removeScreen(engine::Component& screen) {
+    GameManager::Istance().ReMoveUI(engine::Ref<engine::GameObject>(&screen.gameObject()));
+}
+
+// The screens' events carry no data.
+void post(Frame::EventType type, const std::string& name) {
+    Frame::EventSystem::Instance().AddEvent(Frame::Evevt(type, name));
+}
+
+// The level being played, or nullptr when the level number lies outside the table.
+const Level* currentLevel() {
+    const GameManager& game = GameManager::Istance();
+    if (game.whichLevel < 1 || std::size_t(game.whichLevel) > game.levels.size()) return nullptr;
+    return &game.levels[std::size_t(game.whichLevel - 1)];
+}
+
+}  // namespace
+
+// --- start button --------------------------------------------------------------------------------
+
+void GameStart::GameStartBtn() {
+    post(Frame::EventType::BegainPlay, "BegainPlay");
+    removeScreen(*this);
+}
+
+// --- loading screen ------------------------------------------------------------------------------
+
+void Panel_FakeLoad::start() { engine::invoke(*this, "Remove", kShowSeconds); }
+
+void Panel_FakeLoad::Remove() {
+    removeScreen(*this);
+    post(Frame::EventType::GameStartPlay, "GameStartPlay");
+}
+
+// --- restart button ------------------------------------------------------------------------------
+
+void Panel_GameRestart::GameRestart() {
+    post(Frame::EventType::GameAgain, "GameAgain");
+    removeScreen(*this);
+}
+
+// --- fill bar ------------------------------------------------------------------------------------
+
+void Panel_HowMuchFull::start() { GetBarPos(); }
+
+void Panel_HowMuchFull::GetBarPos() {
+    const Level* level = currentLevel();
+    engine::Slider* cue = Cue_bar.get();
+    if (level && cue) cue->setValue(level->clearancecondition);
+}
+
+void Panel_HowMuchFull::update() {
+    const float full = GameManager::Istance().nowHowMuchFull;
+    // An empty box moves nothing, not even a bar that stands at zero.
+    if (full == 0.0f) return;
+    engine::Slider* bar = m_Slider.get();
+    if (bar && bar->value() <= full && !isRun) {
+        isRun = true;
+        engine::startRoutine(*this, "Add", Add());
+    }
+}
+
+engine::Routine Panel_HowMuchFull::Add() {
+    engine::Slider* bar = m_Slider.get();
+    // One step a frame while the bar has not passed the fill ratio; a bar that has gone stops it.
+    while (bar) {
+        bar->setValue(bar->value() + kStep);
+        co_yield engine::NextFrame{};
+        bar = m_Slider.get();
+        if (bar && bar->value() > GameManager::Istance().nowHowMuchFull) break;
+    }
+    isRun = false;
+}
+
+// --- next-level screen ---------------------------------------------------------------------------
+
+void Panel_NextLevel::update() {
+    const Level* level = currentLevel();
+    // Only a drop below the condition closes it; exactly at the condition it stays.
+    if (level && GameManager::Istance().nowHowMuchFull < level->clearancecondition) removeScreen(*this);
+}
+
+void Panel_NextLevel::NextLevel() {
+    GameManager::Istance().nowHowMuchFull = 0.0f;
+    post(Frame::EventType::NectLevel, "NextLevel");
+    removeScreen(*this);
+}

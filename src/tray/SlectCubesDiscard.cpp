@@ -1,0 +1,155 @@
+// Turning a tray piece with a tap, dragging one over the table into the trash can (and her
+// reaction to what was thrown away), and putting a packed piece back into the row.
+#include <string>
+
+#include "box/Box.h"
+#include "box/GridCell.h"
+#include "core/SceneSetup.h"
+#include "pieces/Model.h"
+#include "pieces/SlectCube.h"
+#include "platform/Animator.h"
+#include "platform/Log.h"
+#include "tray/SlectCubes.h"
+#include "tray/TrayHelpers.h"
+
+namespace {
+
+// A dragged piece slides this far above the table.
+constexpr float kAboveTable = 0.045f;
+// Throwing away what she likes, or what she did not want thrown away, costs this much mood;
+// throwing away a bad item earns as much.
+constexpr int32_t kDiscardMood = 2;
+
+// The prop model's class tag on the piece or, depth first, on its active descendants.
+const Model* modelOf(const engine::GameObject& object) {
+    if (const auto* model = object.getComponent<Model>()) return model;
+    for (int i = 0; i < object.transform().childCount(); ++i) {
+        const engine::GameObject* child = object.transform().child(i);
+        if (!child || !child->activeSelf()) continue;
+        if (const Model* found = modelOf(*child)) return found;
+    }
+    return nullptr;
+}
+
+// Her animation controller: the Animator on the scene setup's GirdFriend.
+engine::Animator* girlfriendAnimator() {
+    const SceneSetup* setup = SceneSetup::find();
+    if (!setup || !setup->GirdFriend) return nullptr;
+    return setup->GirdFriend->getComponent<engine::Animator>();
+}
+
+void fireGirlTrigger(const char* trigger) {
+    if (engine::Animator* animator = girlfriendAnimator()) animator->setTrigger(trigger);
+}
+
+// Frees one recorded cell, given as zero-based (floor, column, row); a cell outside the grid is skipped.
+void freeCell(Box& box, glm::vec3 cell) {
+    const auto floor = gridcell::truncated(cell.x);
+    const auto column = gridcell::truncated(cell.y);
+    const auto row = gridcell::truncated(cell.z);
+    if (!floor || !column || !row) return;
+    if (!box.cellAt(*column + 1, *row + 1, *floor + 1)) return;
+    box.m_Box[size_t(*floor)][size_t(*column)][size_t(*row)] = 0;
+}
+
+}  // namespace
+
+// --- turning -------------------------------------------------------------------------------
+
+void SlectCubes::turnStep() {
+    // TouchPos still holds the press: the gesture test runs before the drag step rewrites it.
+    engine::GameObject* piece = RadiusOne.get();
+    if (!piece || GameManager::Istance().gameState != GameState::select) return;
+    if (engine::Input::pointerPosition().x != TouchPos.x) return;
+    if (auto* shape = piece->getComponent<SlectCube>()) shape->Radius();
+}
+
+void SlectCubes::Radius(engine::GameObject* hitInfo) {
+    if (!hitInfo) return;
+    if (auto* shape = hitInfo->getComponent<SlectCube>()) shape->Radius();
+}
+
+// --- the drag toward the trash can ---------------------------------------------------------
+
+void SlectCubes::DiscardProps() {
+    engine::GameObject* dragged = DropOne.get();
+    if (!dragged) return;
+    if (const auto hit = tray::rayThroughPointer(Table, kRayLength))
+        dragged->transform().setPosition(hit->point + glm::vec3(0.0f, kAboveTable, 0.0f));
+    isDragMove = false;
+}
+
+void SlectCubes::discardStep() {
+    engine::GameObject* dragged = DropOne.get();
+    if (!isCoulsDrop || !dragged) return;
+
+    // A piece that shows no prop model has no class to react to: it is thrown away in silence.
+    if (const Model* model = modelOf(*dragged)) moodOfDiscarded(model->m_Class);
+
+    removeFromRow(dragged);
+    // It sinks and shrinks, still a child of the tray, and is gone three seconds later.
+    if (auto* shape = dragged->getComponent<SlectCube>())
+        shape->DropFunc();
+    else
+        tray::scene().destroy(dragged);
+    isCoulsDrop = false;
+    boundByChildren(kRestockBoundPerChild);
+}
+
+void SlectCubes::moodOfDiscarded(Cubeclass c) {
+    GameManager& game = GameManager::Istance();
+    const Level* level = tray::currentLevel();
+    const bool favoured = level && c == level->LevelClass;
+    // Both lines can come, in this order, when her favoured class is BadItem itself.
+    if (c == Cubeclass::DropUnHappyProp || favoured) {
+        engine::Log::line("女朋友极度生气");
+        fireGirlTrigger("VaryUnHappy");
+        game.moodOfGirgFriend -= kDiscardMood;
+    }
+    if (c == Cubeclass::BadItem) {
+        engine::Log::line("女朋友非常高兴");
+        fireGirlTrigger("Clap");
+        game.moodOfGirgFriend += kDiscardMood;
+    }
+}
+
+// --- putting a packed piece back -----------------------------------------------------------
+
+void SlectCubes::GetBackCube() {
+    if (!engine::Input::buttonDown() || GameManager::Istance().gameState == GameState::Set) return;
+
+    const auto hit = tray::rayThroughPointer(SetMask, kRayLength);
+    if (!hit || !hit->object) return;
+    engine::GameObject* packed = hit->object->transform().parent();
+    if (!packed) return;
+
+    engine::GameObject* boxObject = tray::scene().find("Box");
+    Box* box = boxObject ? boxObject->getComponent<Box>() : nullptr;
+    if (!box) return;
+    // Between the next-level button and the next build the grid is empty: nothing to take out.
+    if (!box->gridReady()) return;
+
+    size_t k = 0;
+    while (k < box->setCube.size() && box->setCube[k].get() != packed) ++k;
+    if (k == box->setCube.size()) return;
+    // The three lists go together; an entry that one of them lacks is not taken apart.
+    if (k >= box->whichCubePos.size() || k >= SetCubes.size()) return;
+    // Without its tray template the piece could not come back: it stays where it is.
+    const engine::GameObject* original =
+        engine::Resources::load(std::string(kTrayTemplatePrefix) + std::to_string(SetCubes[k]));
+    if (!original || !original->getComponent<SlectCube>()) return;
+
+    engine::Log::line("放回来");
+    // It goes at the end of the frame; its record entry is read below.
+    tray::scene().destroy(packed);
+    for (const glm::vec3& cell : box->whichCubePos[k]) freeCell(*box, cell);
+
+    SetCubes.erase(SetCubes.begin() + std::ptrdiff_t(k));
+    box->setCube.erase(box->setCube.begin() + std::ptrdiff_t(k));
+    box->whichCubePos.erase(box->whichCubePos.begin() + std::ptrdiff_t(k));
+
+    // The new piece keeps its template's class, turns and model kind.
+    addPieceFromTemplate(*original);
+    SetCubePos(Frame::EventData{});
+    boundByChildren(kRestockBoundPerChild);
+}

@@ -1,0 +1,119 @@
+// The tray's per-frame step and the gesture test on a tray piece: an upward flick picks the
+// piece, a still press marks it for a quarter turn, a downward flick starts dragging it toward
+// the trash can; every release resolves the marks and lays the row out again.
+#include <cmath>
+
+#include "pieces/SlectCube.h"
+#include "tray/SlectCubes.h"
+#include "tray/TrayHelpers.h"
+
+namespace {
+
+// A flick is a frame's movement of more than this many pixels up or down.
+constexpr float kFlickPixels = 10.0f;
+// A downward flick leans less than this many pixels sideways.
+constexpr float kDownwardLean = 5.0f;
+
+}  // namespace
+
+// --- the per-frame step --------------------------------------------------------------------
+
+void SlectCubes::update() {
+    GameManager& game = GameManager::Istance();
+    if (game.gameState == GameState::Dontoperate) return;
+
+    // Every child counts, the chosen piece and a falling one too.
+    boundByChildren(kFrameBoundPerChild);
+
+    if (engine::Input::touchCount() >= 1) {
+        SelectCubeByTouch();
+        MoveFinger();
+    } else {
+        SelectCube();
+        Move();
+    }
+
+    // A piece on its way to the trash keeps the tray from gliding until the next press.
+    if (!isCouldDragMoveJudge) isDragMove = false;
+
+    // Bringing the pointer back to the tray gives the held piece up; the bus keeps one post a
+    // dispatch, so lingering there cancels once.
+    if (engine::Input::pointerPosition().y < float(engine::Input::screenHeight() / 8) &&
+        game.gameState == GameState::Set)
+        Frame::EventSystem::Instance().AddEvent(Frame::Evevt(Frame::EventType::CanclePut, "CanclePut"));
+
+    SetVisible(Frame::EventData{});
+    if (TrashCan) DiscardProps();
+    if (isDragMove && !DropOne) DragMove();
+}
+
+// --- the gesture test ----------------------------------------------------------------------
+
+void SlectCubes::SelectCube() {
+    // A mouse flick reads as a finger's: the gesture helper follows the pointer while it is held.
+    const glm::vec2 delta = engine::Gestures::screenDelta();
+    gestureTest(engine::Input::buttonHeld() && GameManager::Istance().gameState == GameState::select, delta, delta,
+                engine::Input::buttonUp());
+}
+
+void SlectCubes::SelectCubeByTouch() {
+    const engine::Touch first = engine::Input::touch(0);
+    gestureTest(GameManager::Istance().gameState == GameState::select, first.deltaPosition,
+                engine::Gestures::screenDelta(), first.phase == engine::TouchPhase::Ended);
+}
+
+std::optional<engine::RaycastHit> SlectCubes::pieceUnderPointer() const {
+    auto hit = tray::rayThroughPointer(CubeMask, kRayLength);
+    if (!hit || !hit->object) return std::nullopt;
+    // A tray piece's shapes sit on its direct children; any other shape is not a piece.
+    const engine::GameObject* piece = hit->object->transform().parent();
+    if (!piece || !piece->getComponent<SlectCube>()) return std::nullopt;
+    return hit;
+}
+
+void SlectCubes::gestureTest(bool holdTest, glm::vec2 flick, glm::vec2 stillness, bool released) {
+    if (holdTest) {
+        if (const auto hit = pieceUnderPointer()) {
+            engine::GameObject* piece = hit->object->transform().parent();
+            const glm::vec2 d = flick;
+            // Upward and steeper than 45 degrees picks; leaning toward larger x only below 10
+            // pixels (the sign counts: a lean toward smaller x is never too far).
+            if (d.y > kFlickPixels && d.x < kFlickPixels && d.y > std::fabs(d.x)) {
+                Choice(*hit);
+            } else if (stillness == glm::vec2(0.0f)) {
+                // A still press marks the piece for a quarter turn.
+                RadiusOne = piece;
+            } else if (d.y < -kFlickPixels && std::fabs(d.x) < kDownwardLean && !DropOne) {
+                // The first downward flick of a press starts the drag toward the trash can.
+                DropOne = piece;
+                isCouldDragMoveJudge = false;
+            }
+        }
+    }
+
+    if (released) {
+        turnStep();
+        RadiusOne = nullptr;
+        discardStep();
+        DropOne = nullptr;
+        // Every release lays the row out: a piece dragged but not thrown away goes back to its slot.
+        SetCubePos();
+    }
+}
+
+void SlectCubes::Choice(const engine::RaycastHit& hitInfo) {
+    if (!hitInfo.object) return;
+    engine::GameObject* piece = hitInfo.object->transform().parent();
+    const SlectCube* shape = piece ? piece->getComponent<SlectCube>() : nullptr;
+    if (!shape) return;
+
+    Frame::Evevt pick(Frame::EventType::SetCube, "SetCube");
+    pick.data.Num = shape->whichCube;
+    pick.data.Num2 = shape->HowMonyRadius;
+    pick.data.str = shape->whichKindModel;
+    Frame::EventSystem::Instance().AddEvent(std::move(pick));
+
+    ChoiceCube = piece;
+    GameManager::Istance().gameState = GameState::Set;
+    RadiusOne = nullptr;
+}

@@ -1,0 +1,39 @@
+// Small look-ups the tray's files share: the scene, the current level, the pointer as the tray
+// keeps it, and a ray from the main camera through the pointer. Internal to the tray.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "core/GameManager.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+
+namespace tray {
+
+inline engine::Scene& scene() { return engine::Engine::current().scene(); }
+
+// The current level, levels[whichLevel - 1]; nullptr when the number names no level.
+inline const Level* currentLevel() {
+    const GameManager& game = GameManager::Istance();
+    const int64_t index = int64_t(game.whichLevel) - 1;
+    if (index < 0 || index >= int64_t(game.levels.size())) return nullptr;
+    return &game.levels[size_t(index)];
+}
+
+// The pointer position in pixels, with z 0, as the tray stores it.
+inline glm::vec3 pointer3() { return glm::vec3(engine::Input::pointerPosition(), 0.0f); }
+
+// The nearest collision shape on the layers of `mask` under the pointer, as the main camera
+// sees it; none without a camera.
+inline std::optional<engine::RaycastHit> rayThroughPointer(uint32_t mask, float maxDistance) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    return engine::Physics::raycast(camera->screenPointToRay(engine::Input::pointerPosition()), maxDistance, mask);
+}
+
+}  // namespace tray
