@@ -7,7 +7,9 @@
 
 #include "app/Registration.h"
 #include "app/ReplayHooks.h"
+#include "core/EventSystem.h"
 #include "core/GameManager.h"
+#include "core/TimerMgr.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -28,6 +30,10 @@ touch move @Cubes/0+0,420
 
 void headlessFrameWhileDragging(benchmark::State& state) {
     registerAllComponents();
+    // Every repetition plays a new game from its start.
+    GameManager::ResetForNewRun();
+    Frame::EventSystem::ResetForNewRun();
+    TimerMgr::ResetForNewRun();
     engine::Engine engine({.assetsRoot = PACKITUP_ASSETS, .seed = 1});
     if (auto error = engine.loadContent()) {
         state.SkipWithError(error->text.c_str());

@@ -94,6 +94,9 @@ void SlectCubes::ClearChild() {
     const Level* level = tray::currentLevel();
     HaveWhatCube = level ? level->haveWhichCubes : std::vector<CubeInfo>{};
     destroyChildren();
+    // The tray is emptied at every build, right after the box has forgotten its packed pieces:
+    // their template numbers go too, so the box's record and this one stay parallel.
+    SetCubes.clear();
 }
 
 void SlectCubes::destroyChildren() {

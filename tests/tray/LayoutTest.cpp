@@ -47,7 +47,9 @@ TEST_F(TrayTest, RestockingGoesHomeRenewsTheRecordAndCountsTheOldPiecesUntilThey
     EXPECT_FLOAT_EQ(tray().maxMoveNum, 0.2f * 3.0f);
 }
 
-TEST_F(TrayTest, EmptyingTheTrayDestroysThePiecesAndLeavesEverythingElse) {
+// The record of packed template numbers goes with the pieces: the box forgets its packed pieces in
+// the same build, so the two records stay parallel.
+TEST_F(TrayTest, EmptyingTheTrayDestroysThePiecesAndItsRecordAndLeavesEverythingElse) {
     startPlay();
     tray().transform().setPosition(glm::vec3(-0.4f, 1.2f, 0.9f));
     tray().moveRecod = 0.35f;
@@ -58,7 +60,7 @@ TEST_F(TrayTest, EmptyingTheTrayDestroysThePiecesAndLeavesEverythingElse) {
     EXPECT_TRUE(tray().cubes().empty());
     EXPECT_TRUE(near(tray().transform().position(), glm::vec3(-0.4f, 1.2f, 0.9f)));
     EXPECT_EQ(tray().moveRecod, 0.35f);
-    EXPECT_EQ(tray().SetCubes, (std::vector<int32_t>{2, 1}));
+    EXPECT_TRUE(tray().SetCubes.empty());
     EXPECT_EQ(tray().maxMoveNum, 0.5f);
     game().gameState = GameState::Dontoperate;  // as while a level is built: the step leaves the bound alone
     frame();
