@@ -150,17 +150,19 @@ void writeGirl(JsonLine& json) {
 }
 
 // A tray piece counts as shown while its meshes are drawn: the tray hides the piece the box holds
-// by switching off every renderer but those of its "Text..." labels.
-bool shownInTray(const engine::GameObject& object) {
-    if (!object.activeInHierarchy()) return false;
-    if (object.name().starts_with("Text")) return true;
-    if (auto* renderer = object.getComponent<engine::MeshRenderer>(); renderer && !renderer->enabled) return false;
+// by switching off every renderer below it but those of its "Text..." labels.
+bool meshesShown(const engine::GameObject& object) {
+    if (auto* renderer = object.getComponent<engine::MeshRenderer>();
+        renderer && !renderer->enabled && !object.name().starts_with("Text"))
+        return false;
     for (int i = 0; i < object.transform().childCount(); ++i) {
         const engine::GameObject& child = *object.transform().child(i);
-        if (child.activeSelf() && !shownInTray(child)) return false;
+        if (child.activeSelf() && !meshesShown(child)) return false;
     }
     return true;
 }
+
+bool shownInTray(const engine::GameObject& piece) { return piece.activeInHierarchy() && meshesShown(piece); }
 
 void writeTray(JsonLine& json) {
     json.key("tray").open('[');
