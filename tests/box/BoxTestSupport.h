@@ -4,6 +4,8 @@
 // pointer and the first finger, and a recorder for the events the box posts.
 #pragma once
 
+#include "GameTestSupport.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,18 +39,9 @@ struct TestTray : TrayRecord {
     static constexpr const char* kTypeName = "TestTray";
 };
 
-inline void resetServices() {
-    GameManager::ResetForNewRun();
-    Frame::EventSystem::ResetForNewRun();
-    TimerMgr::ResetForNewRun();
-}
+using gametest::resetServices;
 
-inline ::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using gametest::near;
 
 struct Posted {
     std::string name;

@@ -2,6 +2,8 @@
 // whole before each test), the core services in the state of a fresh run, and small helpers.
 #pragma once
 
+#include "GameTestSupport.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -18,18 +20,9 @@
 
 namespace piecestest {
 
-inline void resetServices() {
-    GameManager::ResetForNewRun();
-    Frame::EventSystem::ResetForNewRun();
-    TimerMgr::ResetForNewRun();
-}
+using gametest::resetServices;
 
-inline ::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using gametest::near;
 
 // The same orientation (a quaternion and its negation turn alike).
 inline ::testing::AssertionResult sameTurn(const glm::quat& actual, const glm::quat& expected) {

@@ -8,12 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "GameTestSupport.h"
 #include "app/Registration.h"
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
-#include "core/EventSystem.h"
 #include "core/GameManager.h"
-#include "core/TimerMgr.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
 
@@ -23,9 +22,7 @@ class Game : public ::testing::Test {
 protected:
     void SetUp() override {
         registerAllComponents();
-        GameManager::ResetForNewRun();
-        Frame::EventSystem::ResetForNewRun();
-        TimerMgr::ResetForNewRun();
+        gametest::resetServices();
         engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = PACKITUP_ASSETS, .seed = 7});
         auto error = engine_->loadContent();
         ASSERT_FALSE(error) << error->text;

@@ -5,6 +5,8 @@
 // pointer and the first finger at pixels taken from the camera.
 #pragma once
 
+#include "GameTestSupport.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -76,18 +78,9 @@ private:
     }
 };
 
-inline void resetServices() {
-    GameManager::ResetForNewRun();
-    Frame::EventSystem::ResetForNewRun();
-    TimerMgr::ResetForNewRun();
-}
+using gametest::resetServices;
 
-inline ::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using gametest::near;
 
 constexpr float kFrame = 1.0f / 60.0f;
 

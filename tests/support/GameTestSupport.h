@@ -1,0 +1,28 @@
+// What the game's test folders share: a fresh start for the run-long services, and a vector
+// comparison that says which values differed.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <gtest/gtest.h>
+
+#include "core/EventSystem.h"
+#include "core/GameManager.h"
+#include "core/TimerMgr.h"
+
+namespace gametest {
+
+// The state holder, the event bus and the timers as at the start of a run.
+inline void resetServices() {
+    GameManager::ResetForNewRun();
+    Frame::EventSystem::ResetForNewRun();
+    TimerMgr::ResetForNewRun();
+}
+
+inline ::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
+    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance))))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+}
+
+}  // namespace gametest
