@@ -1,4 +1,11 @@
 // The whole game played through input: every level passed in turn, by touch and by mouse.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "PlayerBot.h"
 #include "ScenarioSupport.h"
 
@@ -13,12 +20,35 @@ protected:
         for (int moves = 0; moves < 40 && !screenOpen("Pel_NextLevel(Clone)"); ++moves) {
             std::optional<PackMove> move = PlayerBot::bestMove();
             ASSERT_TRUE(move) << "no piece fits any more at level " << game().whichLevel << ", fill " << game().nowHowMuchFull;
+            ASSERT_TRUE(bringIntoView(move->trayIndex, hand == PlayerBot::Hand::Touch ? "touch" : "mouse"));
             play(PlayerBot::linesFor(*move, hand));
         }
         ASSERT_TRUE(screenOpen("Pel_NextLevel(Clone)")) << "level " << game().whichLevel << " not passed; fill " << game().nowHowMuchFull << "\n" << (frames_.empty() ? "" : frames_.back());
         play("click Pel_NextLevel(Clone)");
     }
     bool screenOpen(const std::string& name) { return gameReplayHooks().screenOpen(name); }
+
+    // The same game, written out as a replay file, plays the same way in packitup-headless.
+    void replayThroughTheHeadlessRunner() {
+        auto folder = std::filesystem::temp_directory_path() / ("packitup-cycle-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "cycle.replay") << played_;
+        std::string command = std::string(PACKITUP_HEADLESS) + " --assets " + PACKITUP_ASSETS + " --seed 7 --replay " +
+                              (folder / "cycle.replay").string() + " --trace " + (folder / "cycle.jsonl").string() +
+                              " > /dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream trace(folder / "cycle.jsonl");
+        std::vector<int> levels;
+        for (std::string line; std::getline(trace, line);) {
+            engine::JsonError error;
+            auto frame = engine::parseJson(line, error);
+            ASSERT_TRUE(frame) << error.message;
+            int level = int(frame->find("level")->asNumber());
+            if (levels.empty() || levels.back() != level) levels.push_back(level);
+        }
+        EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 1}));
+        std::filesystem::remove_all(folder);
+    }
 };
 
 TEST_P(LevelCycleTest, LevelsRunOneTwoThreeAndRoundAgain) {
@@ -32,6 +62,7 @@ TEST_P(LevelCycleTest, LevelsRunOneTwoThreeAndRoundAgain) {
         EXPECT_EQ(game().moodOfGirgFriend, 0);
     }
     EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 1}));
+    if (GetParam() == PlayerBot::Hand::Touch) replayThroughTheHeadlessRunner();
 }
 
 INSTANTIATE_TEST_SUITE_P(ByHand, LevelCycleTest, ::testing::Values(PlayerBot::Hand::Touch, PlayerBot::Hand::Mouse),

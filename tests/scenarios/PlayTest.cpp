@@ -18,6 +18,7 @@ protected:
     void packOnce() {
         auto move = PlayerBot::bestMove();
         ASSERT_TRUE(move);
+        ASSERT_TRUE(bringIntoView(move->trayIndex));
         play(PlayerBot::linesFor(*move, PlayerBot::Hand::Touch));
     }
     bool screenOpen(const std::string& name) { return gameReplayHooks().screenOpen(name); }

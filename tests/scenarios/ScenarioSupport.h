@@ -32,6 +32,7 @@ protected:
 
     // Plays the script; the test fails with the runner's message when a line cannot be played.
     void play(const std::string& script) {
+        played_ += script + "\n";
         std::string error;
         auto parsed = engine::ReplayScript::parse(script, error);
         ASSERT_TRUE(parsed) << error;
@@ -54,11 +55,33 @@ protected:
                 for (const auto& line : json->find("log")->items()) lines.push_back(line.asString());
         return lines;
     }
+    // Scrolls the tray, as a finger dragging along the bottom of the screen would, until the tray
+    // piece at `trayIndex` stands well inside the screen; false when it cannot be brought there.
+    bool bringIntoView(int trayIndex, const char* verb = "touch") {
+        auto pieceX = [&] { return gameReplayHooks().resolve("Cubes/" + std::to_string(trayIndex)).value_or(glm::vec2(-1e9f)).x; };
+        auto inView = [&] { return pieceX() > 160.0f && pieceX() < 920.0f; };
+        if (inView()) return true;
+        float step = pieceX() > 540.0f ? -3.0f : 3.0f;  // the row follows the finger
+        float x = 540.0f, y = 250.0f;                      // above the cancel zone, in the bottom quarter
+        auto at = [&] { return std::to_string(x) + " " + std::to_string(y); };
+        play(std::string(verb) + " down " + at());
+        x += step > 0 ? 120.0f : -120.0f;  // past the drag threshold
+        play(std::string(verb) + " move " + at());
+        float lastX = pieceX();
+        for (int frame = 0; frame < 600 && !inView(); ++frame) {
+            x += step;
+            play(std::string(verb) + " move " + at());
+            if (frame == 5 && (pieceX() - lastX) * (step > 0 ? 1.0f : -1.0f) < 0.0f) step = -step;  // it went the other way
+        }
+        play(std::string(verb) + " up " + at() + "\nwait 40");  // and let the glide run out
+        return inView() || (pieceX() > 0.0f && pieceX() < 1080.0f);
+    }
     GameManager& game() { return GameManager::Istance(); }
     engine::Engine& engine() { return *engine_; }
 
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> frames_;
+    std::string played_;  // every line played so far: the test as a replay file
 };
 
 }  // namespace scenario
