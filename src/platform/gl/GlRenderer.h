@@ -1,0 +1,71 @@
+// The desktop renderer: an engine service that draws the scene and the UI in frame step 9 with
+// OpenGL 3.3 core. Needs the window's GL context to be current whenever a frame runs.
+// Does not draw text yet.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Engine.h"
+#include "platform/MeshRenderer.h"
+
+namespace engine::gl {
+
+class GlRenderer : public Service {
+public:
+    GlRenderer() = default;
+    ~GlRenderer() override;
+
+    // The renderer of the running engine (made on first use; make it once the GL context exists).
+    static GlRenderer& current() { return Engine::current().service<GlRenderer>(); }
+
+    void step(FrameStep step) override;
+
+    // False: frames run without drawing (a window being closed). True by default.
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+    // Shaders or buffers could not be made; the first reason, else empty. Nothing is drawn then.
+    const std::string& failure() const { return failure_; }
+    // Meshes and UI rectangles drawn in the last frame.
+    int meshesDrawn() const { return meshesDrawn_; }
+    int imagesDrawn() const { return imagesDrawn_; }
+
+    static constexpr glm::vec3 kTowardsLight{0.35f, 0.8f, -0.5f};  // world space, before normalising
+    static constexpr float kAmbient = 0.45f;                       // share of light on faces in shadow
+    static constexpr glm::vec4 kBackground{0.93f, 0.86f, 0.78f, 1.0f};
+
+private:
+    struct MeshBuffers {
+        unsigned vertexArray = 0;
+        unsigned vertexBuffer = 0;
+        int vertexCount = 0;
+    };
+    struct DrawItem {
+        Mesh mesh;
+        glm::vec4 color;
+        glm::mat4 model;
+        float depth;  // along the camera's view, for sorting the transparent ones
+    };
+
+    bool ensureReady();
+    void drawScene();
+    void drawUi(int width, int height);
+    void drawItems(const std::vector<DrawItem>& items);
+
+    bool ready_ = false;
+    bool drawing_ = true;
+    std::string failure_;
+    unsigned litProgram_ = 0;
+    unsigned uiProgram_ = 0;
+    std::array<MeshBuffers, 6> meshes_{};  // by Mesh
+    unsigned uiVertexArray_ = 0;
+    unsigned uiVertexBuffer_ = 0;
+    int meshesDrawn_ = 0;
+    int imagesDrawn_ = 0;
+    std::vector<DrawItem> opaque_;       // kept between frames to keep their capacity
+    std::vector<DrawItem> transparent_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,79 @@
+#include "platform/gl/Shaders.h"
+
+namespace engine::gl {
+
+namespace {
+
+// Each source follows the version line; precision statements are required by GLSL ES and
+// accepted (and ignored) by desktop GLSL.
+constexpr const char* kLitMeshVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLitMeshFragment = R"(
+precision highp float;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;  // towards the light, unit length, world space
+uniform float uAmbient;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    float light = uAmbient + (1.0 - uAmbient) * diffuse;
+    fragColor = vec4(uColor.rgb * light, uColor.a);
+}
+)";
+
+constexpr const char* kFlatUiVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 aCorner;  // 0..1 across the rectangle
+uniform vec4 uRect;                    // x, y, width, height in screen pixels
+uniform vec2 uScreenSize;              // pixels
+out vec2 vPixel;                       // pixels from the rectangle's centre
+void main() {
+    vec2 pixel = uRect.xy + aCorner * uRect.zw;
+    vPixel = (aCorner - 0.5) * uRect.zw;
+    gl_Position = vec4(pixel / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFlatUiFragment = R"(
+precision highp float;
+in vec2 vPixel;
+uniform vec4 uRect;
+uniform vec4 uColor;
+uniform float uCornerRadius;  // screen pixels
+out vec4 fragColor;
+void main() {
+    float radius = min(uCornerRadius, 0.5 * min(uRect.z, uRect.w));
+    vec2 inner = abs(vPixel) - (0.5 * uRect.zw - vec2(radius));
+    float outside = length(max(inner, 0.0)) - radius;
+    float coverage = radius > 0.0 ? clamp(0.5 - outside, 0.0, 1.0) : 1.0;
+    fragColor = vec4(uColor.rgb, uColor.a * coverage);
+}
+)";
+
+std::string withVersion(const char* versionLine, const char* body) { return std::string(versionLine) + "\n" + body; }
+
+}  // namespace
+
+std::string vertexShaderSource(ShaderProgram program, const char* versionLine) {
+    return withVersion(versionLine, program == ShaderProgram::LitMesh ? kLitMeshVertex : kFlatUiVertex);
+}
+
+std::string fragmentShaderSource(ShaderProgram program, const char* versionLine) {
+    return withVersion(versionLine, program == ShaderProgram::LitMesh ? kLitMeshFragment : kFlatUiFragment);
+}
+
+}  // namespace engine::gl
