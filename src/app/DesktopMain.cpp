@@ -10,12 +10,10 @@
 // error, 3 no display (or no OpenGL 3.3) to open a window on.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/Registration.h"
 #include "app/ReplayHooks.h"
 #include "platform/Engine.h"
@@ -28,23 +26,14 @@ namespace {
 constexpr float kLongestFrame = 0.1f;      // seconds; a stall is not allowed to jump the game ahead
 constexpr long kScreenshotFrames = 120;     // frames before a screenshot when --frames is not given
 
-struct Options {
-    std::string assets = "assets";
-    std::optional<uint32_t> seed;
+struct Options : CommonOptions {
     std::optional<long> frames;
     std::string screenshot;
-    std::string replay;
 };
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "packitup: %s\n", message.c_str());
     return 1;
-}
-
-bool parseNumber(const char* text, double min, double max, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0' && out >= min && out <= max;
 }
 
 // Fills `options`; an empty string when all is well, else what is wrong.
@@ -53,14 +42,8 @@ std::string parseArguments(int argc, char** argv, Options& options) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         double number = 0;
-        if (arg == "--assets") {
-            const char* v = value();
-            if (!v) return "--assets takes a folder";
-            options.assets = v;
-        } else if (arg == "--seed") {
-            const char* v = value();
-            if (!v || !parseNumber(v, 0, 4294967295.0, number)) return "--seed takes a number";
-            options.seed = uint32_t(number);
+        if (auto common = takeCommonOption(arg, value, options)) {
+            if (!common->empty()) return *common;
         } else if (arg == "--frames") {
             const char* v = value();
             if (!v || !parseNumber(v, 1, 100000000, number) || number != double(long(number)))
@@ -70,29 +53,12 @@ std::string parseArguments(int argc, char** argv, Options& options) {
             const char* v = value();
             if (!v || !*v) return "--screenshot takes a file";
             options.screenshot = v;
-        } else if (arg == "--replay") {
-            const char* v = value();
-            if (!v) return "--replay takes a script";
-            options.replay = v;
         } else {
             return "unknown argument " + arg +
                    "\nusage: packitup [--assets DIR] [--seed N] [--frames N] [--screenshot FILE] [--replay SCRIPT]";
         }
     }
     return "";
-}
-
-std::optional<engine::ReplayScript> readScript(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto script = engine::ReplayScript::parse(text.str(), error);
-    if (!script) error = path + ": " + error;
-    return script;
 }
 
 }  // namespace
@@ -103,7 +69,7 @@ int main(int argc, char** argv) {
     std::optional<engine::ReplayScript> script;
     if (!options.replay.empty()) {
         std::string error;
-        script = readScript(options.replay, error);
+        script = readReplayScript(options.replay, error);
         if (!script) return fail(error);
     }
     std::optional<long> frameLimit = options.frames;

@@ -7,11 +7,10 @@
 // Exit codes: 0 played through, 1 a bad argument or replay line (before any frame runs) or a
 // replay that could not go on, 2 a content error (before the first frame).
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/Registration.h"
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
@@ -19,12 +18,9 @@
 
 namespace {
 
-struct Options {
-    std::string assets = "assets";
-    std::optional<uint32_t> seed;
+struct Options : CommonOptions {
     int screenWidth = 1080;
     int screenHeight = 1920;
-    std::string replay;
     std::string trace;
     double seconds = 3.0;
 };
@@ -34,26 +30,14 @@ int fail(const std::string& message) {
     return 1;
 }
 
-bool parseNumber(const char* text, double min, double max, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0' && out >= min && out <= max;
-}
-
 // Fills `options`; an empty string when all is well, else what is wrong.
 std::string parseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         double number = 0, height = 0;
-        if (arg == "--assets") {
-            const char* v = value();
-            if (!v) return "--assets takes a folder";
-            options.assets = v;
-        } else if (arg == "--seed") {
-            const char* v = value();
-            if (!v || !parseNumber(v, 0, 4294967295.0, number)) return "--seed takes a number";
-            options.seed = uint32_t(number);
+        if (auto common = takeCommonOption(arg, value, options)) {
+            if (!common->empty()) return *common;
         } else if (arg == "--screen") {
             const char* w = value();
             const char* h = value();
@@ -61,10 +45,6 @@ std::string parseArguments(int argc, char** argv, Options& options) {
                 return "--screen takes a width and a height in pixels";
             options.screenWidth = int(number);
             options.screenHeight = int(height);
-        } else if (arg == "--replay") {
-            const char* v = value();
-            if (!v) return "--replay takes a script";
-            options.replay = v;
         } else if (arg == "--trace") {
             const char* v = value();
             if (!v) return "--trace takes a file";
@@ -90,13 +70,9 @@ int main(int argc, char** argv) {
 
     std::optional<engine::ReplayScript> script;
     if (!options.replay.empty()) {
-        std::ifstream in(options.replay);
-        if (!in) return fail("cannot read " + options.replay);
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
-        script = engine::ReplayScript::parse(text.str(), error);
-        if (!script) return fail(options.replay + ": " + error);
+        script = readReplayScript(options.replay, error);
+        if (!script) return fail(error);
     }
     std::ofstream trace;
     if (!options.trace.empty()) {

@@ -1,0 +1,45 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+bool parseNumber(const char* text, double min, double max, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && out >= min && out <= max;
+}
+
+std::optional<std::string> takeCommonOption(const std::string& arg, const std::function<const char*()>& value,
+                                            CommonOptions& options) {
+    double number = 0;
+    if (arg == "--assets") {
+        const char* v = value();
+        if (!v) return "--assets takes a folder";
+        options.assets = v;
+    } else if (arg == "--seed") {
+        const char* v = value();
+        if (!v || !parseNumber(v, 0, 4294967295.0, number)) return "--seed takes a number";
+        options.seed = uint32_t(number);
+    } else if (arg == "--replay") {
+        const char* v = value();
+        if (!v) return "--replay takes a script";
+        options.replay = v;
+    } else {
+        return std::nullopt;
+    }
+    return "";
+}
+
+std::optional<engine::ReplayScript> readReplayScript(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto script = engine::ReplayScript::parse(text.str(), error);
+    if (!script) error = path + ": " + error;
+    return script;
+}

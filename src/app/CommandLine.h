@@ -1,0 +1,28 @@
+// What the front ends' command lines share: --assets, --seed and --replay, number parsing, and
+// reading a replay script.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/headless/Replay.h"
+
+struct CommonOptions {
+    std::string assets = "assets";
+    std::optional<uint32_t> seed;
+    std::string replay;
+};
+
+// A number of the whole text, within [min, max].
+bool parseNumber(const char* text, double min, double max, double& out);
+
+// Takes `arg` when it is one of the shared options, reading its value through `value` (nullptr
+// when the command line has no more words). Nothing when `arg` is not a shared option; else ""
+// when all is well, or what is wrong.
+std::optional<std::string> takeCommonOption(const std::string& arg, const std::function<const char*()>& value,
+                                            CommonOptions& options);
+
+// The script at `path`, or nothing with `error` saying why ("PATH: line N: why").
+std::optional<engine::ReplayScript> readReplayScript(const std::string& path, std::string& error);
