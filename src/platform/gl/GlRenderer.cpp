@@ -12,6 +12,7 @@
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
+#include "platform/gl/FontAtlas.h"
 #include "platform/gl/PrimitiveMeshes.h"
 #include "platform/gl/Shaders.h"
 
@@ -82,6 +83,10 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &uiVertexArray_);
     glDeleteProgram(litProgram_);
     glDeleteProgram(uiProgram_);
+    glDeleteBuffers(1, &textVertexBuffer_);
+    glDeleteVertexArrays(1, &textVertexArray_);
+    glDeleteTextures(1, &atlasTexture_);
+    glDeleteProgram(textProgram_);
 }
 
 bool GlRenderer::ensureReady() {
@@ -89,10 +94,12 @@ bool GlRenderer::ensureReady() {
     if (!failure_.empty()) return false;
     litProgram_ = linkProgram(ShaderProgram::LitMesh, failure_);
     if (litProgram_) uiProgram_ = linkProgram(ShaderProgram::FlatUi, failure_);
-    if (!litProgram_ || !uiProgram_) {
+    if (uiProgram_) textProgram_ = linkProgram(ShaderProgram::Text, failure_);
+    if (!litProgram_ || !uiProgram_ || !textProgram_) {
         Log::line("renderer: " + failure_);
         if (litProgram_) glDeleteProgram(litProgram_);
-        litProgram_ = 0;
+        if (uiProgram_) glDeleteProgram(uiProgram_);
+        litProgram_ = uiProgram_ = 0;
         return false;
     }
     // Every primitive is made once here and shared by every renderer that shows it.
@@ -120,7 +127,31 @@ bool GlRenderer::ensureReady() {
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    // Text: position, atlas coordinate and colour per vertex, refilled for each label.
+    glGenVertexArrays(1, &textVertexArray_);
+    glGenBuffers(1, &textVertexBuffer_);
+    glBindVertexArray(textVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVertexBuffer_);
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
     glBindVertexArray(0);
+    // The atlas, mipmapped so that labels far below the baked size stay smooth.
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font::kAtlasWidth, font::kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font::kAtlas);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     ready_ = true;
     return true;
 }
@@ -131,6 +162,7 @@ void GlRenderer::step(FrameStep step) {
     if (step != FrameStep::Draw || !drawing_ || !ensureReady()) return;
     meshesDrawn_ = 0;
     imagesDrawn_ = 0;
+    textsDrawn_ = 0;
     int width = std::max(1, Input::screenWidth());
     int height = std::max(1, Input::screenHeight());
     glViewport(0, 0, width, height);
@@ -222,17 +254,75 @@ void GlRenderer::drawUi(int width, int height) {
     const GLint rectLocation = uniform(uiProgram_, "uRect");
     const GLint colorLocation = uniform(uiProgram_, "uColor");
     const GLint radiusLocation = uniform(uiProgram_, "uCornerRadius");
-    // The draw list is already in drawing order: later entries go on top.
+    glUseProgram(textProgram_);
+    glUniform2f(uniform(textProgram_, "uScreenSize"), float(width), float(height));
+    glUniform1i(uniform(textProgram_, "uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glBindVertexArray(textVertexArray_);
+    bool textBound = true;  // which program is in use
+    // The draw list is already in drawing order: later entries go on top. An object with both an
+    // image and a label shows the label over the image.
     for (const UiElement& element : UiSystem::current().drawList()) {
+        if (element.rect.width <= 0.0f || element.rect.height <= 0.0f) continue;
         const auto* image = element.object->getComponent<Image>();
-        if (!image || image->color.a <= 0.0f || element.rect.width <= 0.0f || element.rect.height <= 0.0f) continue;
-        glUniform4f(rectLocation, element.rect.x, element.rect.y, element.rect.width, element.rect.height);
-        glUniform4fv(colorLocation, 1, glm::value_ptr(image->color));
-        glUniform1f(radiusLocation, image->cornerRadius * element.scale);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        ++imagesDrawn_;
+        if (image && image->color.a > 0.0f) {
+            if (textBound) {
+                glUseProgram(uiProgram_);
+                glBindVertexArray(uiVertexArray_);
+                textBound = false;
+            }
+            glUniform4f(rectLocation, element.rect.x, element.rect.y, element.rect.width, element.rect.height);
+            glUniform4fv(colorLocation, 1, glm::value_ptr(image->color));
+            glUniform1f(radiusLocation, image->cornerRadius * element.scale);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            ++imagesDrawn_;
+        }
+        const auto* text = element.object->getComponent<Text>();
+        if (text && !text->text.empty()) {
+            if (!textBound) {
+                glUseProgram(textProgram_);
+                glBindVertexArray(textVertexArray_);
+                textBound = true;
+            }
+            drawText(*text, element.rect, element.scale);
+        }
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawText(const Text& text, const Rect& rect, float scale) {
+    const std::vector<TextRun>* runs = nullptr;
+    if (const auto* rich = dynamic_cast<const RichText*>(&text)) {
+        runs = &rich->runs();
+    } else {
+        plainRun_.resize(1);
+        plainRun_[0].text = text.text;
+        plainRun_[0].bold = false;
+        plainRun_[0].color = text.color;
+        runs = &plainRun_;
+    }
+    glyphs_.clear();
+    layoutText(*runs, text.fontSize, scale, text.alignment, rect, glyphs_);
+    if (glyphs_.empty()) return;
+    textVertices_.clear();
+    auto vertex = [&](float x, float y, float u, float v, const glm::vec4& c) {
+        textVertices_.insert(textVertices_.end(), {x, y, u, v, c.r, c.g, c.b, c.a});
+    };
+    for (const GlyphQuad& q : glyphs_) {
+        // uvMin is the glyph's top-left (min.x, max.y); v grows downwards in the atlas.
+        vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMax.y, q.color);
+        vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMax.y, q.color);
+        vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMin.y, q.color);
+        vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMax.y, q.color);
+        vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMin.y, q.color);
+        vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMin.y, q.color);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, textVertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textVertices_.size() * sizeof(float)), textVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(glyphs_.size() * 6));
+    ++textsDrawn_;
 }
 
 }  // namespace engine::gl

@@ -1,6 +1,6 @@
 // The desktop renderer: an engine service that draws the scene and the UI in frame step 9 with
 // OpenGL 3.3 core. Needs the window's GL context to be current whenever a frame runs.
-// Does not draw text yet.
+// Text and RichText labels are drawn in the baked font, one draw call per label.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 
 #include "platform/Engine.h"
 #include "platform/MeshRenderer.h"
+#include "platform/gl/TextLayout.h"
 
 namespace engine::gl {
 
@@ -31,6 +32,7 @@ public:
     // Meshes and UI rectangles drawn in the last frame.
     int meshesDrawn() const { return meshesDrawn_; }
     int imagesDrawn() const { return imagesDrawn_; }
+    int textsDrawn() const { return textsDrawn_; }
 
     static constexpr glm::vec3 kTowardsLight{0.35f, 0.8f, -0.5f};  // world space, before normalising
     static constexpr float kAmbient = 0.45f;                       // share of light on faces in shadow
@@ -53,6 +55,7 @@ private:
     void drawScene();
     void drawUi(int width, int height);
     void drawItems(const std::vector<DrawItem>& items);
+    void drawText(const Text& text, const Rect& rect, float scale);
 
     bool ready_ = false;
     bool drawing_ = true;
@@ -62,6 +65,14 @@ private:
     std::array<MeshBuffers, 6> meshes_{};  // by Mesh
     unsigned uiVertexArray_ = 0;
     unsigned uiVertexBuffer_ = 0;
+    unsigned textProgram_ = 0;
+    unsigned textVertexArray_ = 0;
+    unsigned textVertexBuffer_ = 0;
+    unsigned atlasTexture_ = 0;
+    int textsDrawn_ = 0;
+    std::vector<GlyphQuad> glyphs_;  // kept between frames to keep their capacity
+    std::vector<float> textVertices_;
+    std::vector<TextRun> plainRun_;
     int meshesDrawn_ = 0;
     int imagesDrawn_ = 0;
     std::vector<DrawItem> opaque_;       // kept between frames to keep their capacity

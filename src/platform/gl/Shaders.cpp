@@ -64,16 +64,61 @@ void main() {
 }
 )";
 
+constexpr const char* kTextVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 aPosition;  // screen pixels
+layout(location = 1) in vec2 aUv;        // atlas, 0..1
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;                // pixels
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kTextFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;  // glyph coverage in the red channel
+out vec4 fragColor;
+void main() {
+    float coverage = texture(uAtlas, vUv).r;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+const char* vertexBody(ShaderProgram program) {
+    switch (program) {
+        case ShaderProgram::LitMesh: return kLitMeshVertex;
+        case ShaderProgram::FlatUi: return kFlatUiVertex;
+        case ShaderProgram::Text: return kTextVertex;
+    }
+    return kFlatUiVertex;
+}
+
+const char* fragmentBody(ShaderProgram program) {
+    switch (program) {
+        case ShaderProgram::LitMesh: return kLitMeshFragment;
+        case ShaderProgram::FlatUi: return kFlatUiFragment;
+        case ShaderProgram::Text: return kTextFragment;
+    }
+    return kFlatUiFragment;
+}
+
 std::string withVersion(const char* versionLine, const char* body) { return std::string(versionLine) + "\n" + body; }
 
 }  // namespace
 
 std::string vertexShaderSource(ShaderProgram program, const char* versionLine) {
-    return withVersion(versionLine, program == ShaderProgram::LitMesh ? kLitMeshVertex : kFlatUiVertex);
+    return withVersion(versionLine, vertexBody(program));
 }
 
 std::string fragmentShaderSource(ShaderProgram program, const char* versionLine) {
-    return withVersion(versionLine, program == ShaderProgram::LitMesh ? kLitMeshFragment : kFlatUiFragment);
+    return withVersion(versionLine, fragmentBody(program));
 }
 
 }  // namespace engine::gl

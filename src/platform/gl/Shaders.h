@@ -9,7 +9,7 @@ namespace engine::gl {
 inline constexpr const char* kDesktopGlslVersion = "#version 330 core";
 inline constexpr const char* kWebGlslVersion = "#version 300 es";
 
-enum class ShaderProgram { LitMesh, FlatUi };
+enum class ShaderProgram { LitMesh, FlatUi, Text };
 
 // The full source of one stage of a program, starting with `versionLine`.
 std::string vertexShaderSource(ShaderProgram program, const char* versionLine);

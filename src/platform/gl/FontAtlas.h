@@ -1,0 +1,40 @@
+// The UI font, baked at build time by tools/fontbake from DejaVu Sans (regular and bold) into one
+// single-channel atlas. Covers ASCII 32-126 and Latin-1 160-255; the data is generated code.
+#pragma once
+
+#include <cstdint>
+
+namespace engine::gl::font {
+
+inline constexpr int kGlyphCount = (126 - 32 + 1) + (255 - 160 + 1);
+
+// One glyph at kBakedPixels: its box in the atlas (pixels, y down), its quad relative to the pen
+// on the baseline (pixels, y down) and how far it moves the pen.
+struct Glyph {
+    std::uint16_t x0, y0, x1, y1;
+    float xoff, yoff, xoff2, yoff2;
+    float advance;
+};
+
+struct Face {
+    float ascent;   // above the baseline, pixels at kBakedPixels
+    float descent;  // below it, negative
+    float lineGap;
+    const Glyph* glyphs;  // kGlyphCount, indexed by glyphIndex()
+};
+
+extern const float kBakedPixels;
+extern const int kAtlasWidth;
+extern const int kAtlasHeight;
+extern const unsigned char kAtlas[];  // kAtlasWidth × kAtlasHeight coverage, top row first
+extern const Face kRegular;
+extern const Face kBold;
+
+// The glyph of a code point, or -1 when the atlas lacks it.
+inline int glyphIndex(char32_t c) {
+    if (c >= 32 && c <= 126) return int(c - 32);
+    if (c >= 160 && c <= 255) return int(c - 160) + (126 - 32 + 1);
+    return -1;
+}
+
+}  // namespace engine::gl::font
