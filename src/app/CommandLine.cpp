@@ -43,3 +43,10 @@ std::optional<engine::ReplayScript> readReplayScript(const std::string& path, st
     if (!script) error = path + ": " + error;
     return script;
 }
+
+bool readReplayOption(const CommonOptions& options, std::optional<engine::ReplayScript>& script, std::string& error) {
+    script.reset();
+    if (options.replay.empty()) return true;
+    script = readReplayScript(options.replay, error);
+    return script.has_value();
+}

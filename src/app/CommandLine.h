@@ -26,3 +26,7 @@ std::optional<std::string> takeCommonOption(const std::string& arg, const std::f
 
 // The script at `path`, or nothing with `error` saying why ("PATH: line N: why").
 std::optional<engine::ReplayScript> readReplayScript(const std::string& path, std::string& error);
+
+// The script --replay names, into `script`; it stays empty without --replay. False, with `error`
+// saying why, when the script cannot be read.
+bool readReplayOption(const CommonOptions& options, std::optional<engine::ReplayScript>& script, std::string& error);

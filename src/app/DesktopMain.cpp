@@ -67,11 +67,7 @@ int main(int argc, char** argv) {
     Options options;
     if (std::string problem = parseArguments(argc, argv, options); !problem.empty()) return fail(problem);
     std::optional<engine::ReplayScript> script;
-    if (!options.replay.empty()) {
-        std::string error;
-        script = readReplayScript(options.replay, error);
-        if (!script) return fail(error);
-    }
+    if (std::string error; !readReplayOption(options, script, error)) return fail(error);
     std::optional<long> frameLimit = options.frames;
     if (!frameLimit && !script && !options.screenshot.empty()) frameLimit = kScreenshotFrames;
 

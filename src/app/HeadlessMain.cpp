@@ -69,11 +69,7 @@ int main(int argc, char** argv) {
     if (std::string problem = parseArguments(argc, argv, options); !problem.empty()) return fail(problem);
 
     std::optional<engine::ReplayScript> script;
-    if (!options.replay.empty()) {
-        std::string error;
-        script = readReplayScript(options.replay, error);
-        if (!script) return fail(error);
-    }
+    if (std::string error; !readReplayOption(options, script, error)) return fail(error);
     std::ofstream trace;
     if (!options.trace.empty()) {
         trace.open(options.trace);

@@ -11,7 +11,7 @@
 namespace engine {
 
 void registerEngineComponents() {
-    // One line a type: componentType<Camera>(); and so on, with its header included above.
+    // One line a type, its header included above; content may name only what is listed here.
     componentType<Camera>();
     componentType<BoxCollider>();
     componentType<Canvas>();

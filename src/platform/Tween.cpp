@@ -64,6 +64,15 @@ float easeValue(Ease ease, float t) {
 
 bool Tweens::tweenable(const GameObject& target) { return target.scene() && !target.destroying(); }
 
+Tweens::Running Tweens::starting(Kind kind, GameObject& target, float duration, Ease ease) {
+    Running r;
+    r.kind = kind;
+    r.target = &target;
+    r.duration = duration;
+    r.ease = ease;
+    return r;
+}
+
 TweenId Tweens::add(Running running) {
     running.id = TweenId{++lastId_};
     if (!std::isfinite(running.duration)) running.duration = 0.0f;
@@ -74,62 +83,43 @@ TweenId Tweens::add(Running running) {
 
 TweenId Tweens::move(GameObject& target, const glm::vec3& worldPosition, float duration, Ease ease) {
     if (!tweenable(target)) return {};
-    Running r;
-    r.kind = Kind::Move;
-    r.target = &target;
+    Running r = starting(Kind::Move, target, duration, ease);
     r.from = target.transform().position();
     r.to = worldPosition;
-    r.duration = duration;
-    r.ease = ease;
     return add(std::move(r));
 }
 
 TweenId Tweens::moveHeight(GameObject& target, float worldY, float duration, Ease ease) {
     if (!tweenable(target)) return {};
-    Running r;
-    r.kind = Kind::MoveHeight;
-    r.target = &target;
+    Running r = starting(Kind::MoveHeight, target, duration, ease);
     r.from.x = target.transform().position().y;
     r.to.x = worldY;
-    r.duration = duration;
-    r.ease = ease;
     return add(std::move(r));
 }
 
 TweenId Tweens::rotate(GameObject& target, const glm::vec3& worldEulerDegrees, float duration, Ease ease) {
     if (!tweenable(target)) return {};
-    Running r;
-    r.kind = Kind::Rotate;
-    r.target = &target;
+    Running r = starting(Kind::Rotate, target, duration, ease);
     r.fromRotation = target.transform().rotation();
     r.toRotation = quatFromEuler(worldEulerDegrees);
     // q and -q are the same rotation; the one on the near side of the sphere turns the short way.
     if (glm::dot(r.fromRotation, r.toRotation) < 0.0f) r.toRotation = -r.toRotation;
-    r.duration = duration;
-    r.ease = ease;
     return add(std::move(r));
 }
 
 TweenId Tweens::scale(GameObject& target, const glm::vec3& localScale, float duration, Ease ease) {
     if (!tweenable(target)) return {};
-    Running r;
-    r.kind = Kind::Scale;
-    r.target = &target;
+    Running r = starting(Kind::Scale, target, duration, ease);
     r.from = target.transform().localScale();
     r.to = localScale;
-    r.duration = duration;
-    r.ease = ease;
     return add(std::move(r));
 }
 
 TweenId Tweens::shakeScale(GameObject& target, const ShakeOptions& options) {
     if (!tweenable(target)) return {};
-    Running r;
-    r.kind = Kind::ShakeScale;
-    r.target = &target;
+    // A shake keeps its own rhythm: no easing.
+    Running r = starting(Kind::ShakeScale, target, options.duration, Ease::Linear);
     r.from = r.to = target.transform().localScale();
-    r.duration = options.duration;
-    r.ease = Ease::Linear;  // a shake keeps its own rhythm
     int swings = std::clamp(options.vibrations, 1, 1000);
     float randomness = std::isfinite(options.randomness) ? std::clamp(options.randomness, 0.0f, 180.0f) : 0.0f;
     glm::vec3 strength = options.strength.value;
@@ -155,14 +145,10 @@ TweenId Tweens::fade(GameObject& target, int materialIndex, float alpha, float d
     MeshRenderer* renderer = rendererOf(target);
     Material* material = renderer ? renderer->material(materialIndex) : nullptr;
     if (!material) return {};
-    Running r;
-    r.kind = Kind::Fade;
-    r.target = &target;
+    Running r = starting(Kind::Fade, target, duration, ease);
     r.material = materialIndex;
     r.from.x = material->color.a;
     r.to.x = alpha;
-    r.duration = duration;
-    r.ease = ease;
     return add(std::move(r));
 }
 

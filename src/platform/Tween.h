@@ -115,6 +115,8 @@ private:
 
     // Whether the object may be tweened at all (it lives in a scene and is not going).
     static bool tweenable(const GameObject& target);
+    // A tween of `kind` on `target`, its values still to be set.
+    static Running starting(Kind kind, GameObject& target, float duration, Ease ease);
     TweenId add(Running running);
     // Writes the tween's value at eased fraction `e` (and raw fraction `t`); false when its target is gone.
     static bool apply(Running& running, float t, float e);

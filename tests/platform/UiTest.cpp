@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "TestSupport.h"
+#include "platform/EngineComponents.h"
 #include "platform/Ui.h"
 
 using namespace engine;
@@ -27,13 +28,7 @@ class UiTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        componentType<Canvas>();
-        componentType<RectTransform>();
-        componentType<Image>();
-        componentType<Text>();
-        componentType<RichText>();
-        componentType<Slider>();
-        componentType<Button>();
+        registerEngineComponents();
     }
 
     void frame() { engine_->frame(kFrame); }
