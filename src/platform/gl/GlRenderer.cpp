@@ -5,7 +5,6 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <tuple>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -67,7 +66,12 @@ unsigned linkProgram(ShaderProgram which, std::string& error) {
 
 GLint uniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
-bool sameMaterial(const glm::vec4& a, const glm::vec4& b) { return a == b; }
+// The lit shader's per-instance attribute locations.
+constexpr GLuint kModelAttribute = 2;         // four columns
+constexpr GLuint kNormalMatrixAttribute = 6;  // three columns
+constexpr GLuint kColorAttribute = 9;
+constexpr GLuint kFirstInstanceAttribute = kModelAttribute;
+constexpr GLuint kEndInstanceAttribute = kColorAttribute + 1;
 
 }  // namespace
 
@@ -79,6 +83,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &mesh.vertexBuffer);
         glDeleteVertexArrays(1, &mesh.vertexArray);
     }
+    glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &uiVertexBuffer_);
     glDeleteVertexArrays(1, &uiVertexArray_);
     glDeleteProgram(litProgram_);
@@ -102,7 +107,9 @@ bool GlRenderer::ensureReady() {
         litProgram_ = uiProgram_ = 0;
         return false;
     }
-    // Every primitive is made once here and shared by every renderer that shows it.
+    // Every primitive is made once here and shared by every renderer that shows it; each mesh's
+    // vertex array also reads the per-object data from the one instance buffer.
+    glGenBuffers(1, &instanceBuffer_);
     for (size_t i = 0; i < meshes_.size(); ++i) {
         std::vector<MeshVertex> vertices = primitiveTriangles(Mesh(i));
         MeshBuffers& mesh = meshes_[i];
@@ -118,6 +125,12 @@ bool GlRenderer::ensureReady() {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
         mesh.vertexCount = int(vertices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint location = kFirstInstanceAttribute; location < kEndInstanceAttribute; ++location) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
+        pointInstanceAttributes(0);
     }
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &uiVertexArray_);
@@ -163,6 +176,7 @@ void GlRenderer::step(FrameStep step) {
     meshesDrawn_ = 0;
     imagesDrawn_ = 0;
     textsDrawn_ = 0;
+    drawCalls_ = 0;
     int width = std::max(1, Input::screenWidth());
     int height = std::max(1, Input::screenHeight());
     glViewport(0, 0, width, height);
@@ -194,11 +208,9 @@ void GlRenderer::drawScene() {
         const float depth = (view * model[3]).z;
         (color.a < 1.0f ? transparent_ : opaque_).push_back({renderer->mesh, color, model, depth});
     }
-    // Opaque meshes grouped by mesh, then colour, so each group binds once; transparent ones back
-    // to front so that what is nearer blends over what is behind.
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return std::tie(a.mesh, a.color.r, a.color.g, a.color.b) < std::tie(b.mesh, b.color.r, b.color.g, b.color.b);
-    });
+    // Opaque meshes grouped by mesh, so each kind is one draw whatever its colours; transparent
+    // ones back to front so that what is nearer blends over what is behind.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
 
@@ -213,34 +225,54 @@ void GlRenderer::drawScene() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
+    // All instances go up in one upload, opaque first; each run then points into its part.
+    instances_.clear();
+    for (const auto* items : {&opaque_, &transparent_})
+        for (const DrawItem& item : *items)
+            instances_.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), item.color});
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawItems(opaque_);
+    drawItems(opaque_, 0);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawItems(transparent_);
+    drawItems(transparent_, opaque_.size());
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawItems(const std::vector<DrawItem>& items) {
-    const GLint modelLocation = uniform(litProgram_, "uModel");
-    const GLint normalLocation = uniform(litProgram_, "uNormalMatrix");
-    const GLint colorLocation = uniform(litProgram_, "uColor");
-    const DrawItem* previous = nullptr;
-    for (const DrawItem& item : items) {
-        const MeshBuffers& mesh = meshes_[size_t(item.mesh)];
-        if (!previous || previous->mesh != item.mesh) glBindVertexArray(mesh.vertexArray);
-        if (!previous || !sameMaterial(previous->color, item.color))
-            glUniform4fv(colorLocation, 1, glm::value_ptr(item.color));
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(normalLocation, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount);
-        ++meshesDrawn_;
-        previous = &item;
+void GlRenderer::drawItems(const std::vector<DrawItem>& items, size_t firstInstance) {
+    // The instance buffer stays bound; each run re-points the instance attributes at its start,
+    // since neither GL 3.3 nor WebGL 2 can start an instanced draw at a later instance.
+    for (size_t start = 0; start < items.size();) {
+        const Mesh mesh = items[start].mesh;
+        size_t end = start + 1;
+        while (end < items.size() && items[end].mesh == mesh) ++end;
+        const MeshBuffers& buffers = meshes_[size_t(mesh)];
+        glBindVertexArray(buffers.vertexArray);
+        pointInstanceAttributes(firstInstance + start);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertexCount, GLsizei(end - start));
+        meshesDrawn_ += int(end - start);
+        ++drawCalls_;
+        start = end;
     }
+}
+
+void GlRenderer::pointInstanceAttributes(size_t firstInstance) {
+    const auto at = [&](size_t offset) {
+        return reinterpret_cast<const void*>(firstInstance * sizeof(Instance) + offset);
+    };
+    constexpr GLsizei stride = sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, model) + column * sizeof(glm::vec4)));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(kNormalMatrixAttribute + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normalMatrix) + column * sizeof(glm::vec3)));
+    glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
 }
 
 void GlRenderer::drawUi(int width, int height) {
@@ -276,6 +308,7 @@ void GlRenderer::drawUi(int width, int height) {
             glUniform4fv(colorLocation, 1, glm::value_ptr(image->color));
             glUniform1f(radiusLocation, image->cornerRadius * element.scale);
             glDrawArrays(GL_TRIANGLES, 0, 6);
+            ++drawCalls_;
             ++imagesDrawn_;
         }
         const auto* text = element.object->getComponent<Text>();
@@ -322,6 +355,7 @@ void GlRenderer::drawText(const Text& text, const Rect& rect, float scale) {
     glBindBuffer(GL_ARRAY_BUFFER, textVertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textVertices_.size() * sizeof(float)), textVertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(glyphs_.size() * 6));
+    ++drawCalls_;
     ++textsDrawn_;
 }
 

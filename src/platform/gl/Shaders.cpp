@@ -10,20 +10,24 @@ constexpr const char* kLitMeshVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+// One instance per object: meshes of one kind are drawn together in a single call.
+layout(location = 2) in mat4 aModel;         // locations 2 to 5
+layout(location = 6) in mat3 aNormalMatrix;  // locations 6 to 8
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec4 vColor;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kLitMeshFragment = R"(
 precision highp float;
 in vec3 vNormal;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uLightDirection;  // towards the light, unit length, world space
 uniform float uAmbient;
 out vec4 fragColor;
@@ -31,7 +35,7 @@ void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uLightDirection), 0.0);
     float light = uAmbient + (1.0 - uAmbient) * diffuse;
-    fragColor = vec4(uColor.rgb * light, uColor.a);
+    fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
 
