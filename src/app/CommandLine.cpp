@@ -21,6 +21,15 @@ std::optional<std::string> takeCommonOption(const std::string& arg, const std::f
         const char* v = value();
         if (!v || !parseNumber(v, 0, 4294967295.0, number)) return "--seed takes a number";
         options.seed = uint32_t(number);
+    } else if (arg == "--screen") {
+        const char* w = value();
+        const char* h = value();
+        double height = 0;
+        if (!w || !h || !parseNumber(w, 1, 16384, number) || !parseNumber(h, 1, 16384, height) ||
+            number != double(int(number)) || height != double(int(height)))
+            return "--screen takes a width and a height in whole pixels";
+        options.screenWidth = int(number);
+        options.screenHeight = int(height);
     } else if (arg == "--replay") {
         const char* v = value();
         if (!v) return "--replay takes a script";

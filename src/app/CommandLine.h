@@ -1,5 +1,5 @@
-// What the front ends' command lines share: --assets, --seed and --replay, number parsing, and
-// reading a replay script.
+// What the front ends' command lines share: --assets, --seed, --screen and --replay, number
+// parsing, and reading a replay script.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,9 @@ struct CommonOptions {
     std::string assets = "assets";
     std::optional<uint32_t> seed;
     std::string replay;
+    // --screen W H in pixels; 0 until given, when each front end keeps its own default.
+    int screenWidth = 0;
+    int screenHeight = 0;
 };
 
 // A number of the whole text, within [min, max].

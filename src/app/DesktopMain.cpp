@@ -1,13 +1,22 @@
 // packitup: the game in a desktop window, played with the mouse (the primary button is the
 // finger) and the W key.
 //
-//   packitup [--assets DIR] [--seed N] [--frames N] [--screenshot FILE] [--replay SCRIPT]
+//   packitup [--assets DIR] [--seed N] [--screen W H] [--frames N] [--screenshot FILE] [--replay SCRIPT] [--stats]
 //
-// --frames N stops after N frames; --screenshot FILE writes a PNG of the last frame drawn (after
+// --screen W H opens the window W x H (540 x 960 otherwise; a high-DPI screen gives it more
+// pixels, and replay positions are in those pixels). --frames N stops after N frames; --screenshot FILE writes a PNG of the last frame drawn (after
 // 120 frames unless --frames says otherwise, or at the end of a replay). With --replay the script
 // plays the input at a fixed 1/60 s a frame; --frames then runs on after it until N frames in all.
+// --stats prints, once the run is over, the draw calls per frame (the most and the mean over the
+// frames drawn) and the peak resident memory, one line each:
+//
+//   stats: draw calls per frame: max 57 mean 41.3 over 420 frames
+//   stats: peak memory: 62.4 MB
+//
 // Exit codes: 0 played through or closed, 1 a bad argument, replay line or screenshot, 2 a content
 // error, 3 no display (or no OpenGL 3.3) to open a window on.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -25,10 +34,14 @@ namespace {
 
 constexpr float kLongestFrame = 0.1f;      // seconds; a stall is not allowed to jump the game ahead
 constexpr long kScreenshotFrames = 120;     // frames before a screenshot when --frames is not given
+constexpr const char* kUsage =
+    "usage: packitup [--assets DIR] [--seed N] [--screen W H] [--frames N] [--screenshot FILE] [--replay SCRIPT] "
+    "[--stats]";
 
 struct Options : CommonOptions {
     std::optional<long> frames;
     std::string screenshot;
+    bool stats = false;
 };
 
 int fail(const std::string& message) {
@@ -53,13 +66,137 @@ std::string parseArguments(int argc, char** argv, Options& options) {
             const char* v = value();
             if (!v || !*v) return "--screenshot takes a file";
             options.screenshot = v;
+        } else if (arg == "--stats") {
+            options.stats = true;
+        } else if (arg.starts_with("--stats=")) {
+            return "--stats takes no value; it prints the draw calls per frame and the peak memory at the end";
         } else {
-            return "unknown argument " + arg +
-                   "\nusage: packitup [--assets DIR] [--seed N] [--frames N] [--screenshot FILE] [--replay SCRIPT]";
+            return "unknown argument " + arg + "\n" + kUsage;
         }
     }
     return "";
 }
+
+// The most resident memory the process has had, in MB of 10^6 bytes. The GL driver's share is
+// counted too: a player's machine pays for it all the same.
+double peakResidentMegabytes() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return -1.0;
+    return double(usage.ru_maxrss) * 1024.0 / 1e6;  // Linux gives kilobytes of 1024 bytes
+}
+
+// What --stats gathers: the renderer's draw calls of every frame it drew.
+class DrawCallTally {
+public:
+    void count(int drawCalls) {
+        ++frames_;
+        total_ += drawCalls;
+        most_ = std::max(most_, drawCalls);
+    }
+    void print(const engine::gl::GlRenderer& renderer) const {
+        if (!renderer.failure().empty())
+            std::printf("stats: draw calls per frame: none, the renderer failed: %s\n", renderer.failure().c_str());
+        else if (frames_ == 0)
+            std::printf("stats: draw calls per frame: none, no frame was drawn\n");
+        else
+            std::printf("stats: draw calls per frame: max %d mean %.1f over %ld frames\n", most_,
+                        double(total_) / double(frames_), frames_);
+    }
+
+private:
+    long frames_ = 0;
+    long long total_ = 0;
+    int most_ = 0;
+};
+
+// One run in the window: a replay, then any frames --frames asks for beyond it, or live play.
+class DesktopRun {
+public:
+    DesktopRun(const Options& options, std::optional<long> frameLimit, engine::gl::DesktopWindow& window,
+               engine::Engine& engine)
+        : options_(options), frameLimit_(frameLimit), window_(window), engine_(engine),
+          renderer_(engine.service<engine::gl::GlRenderer>()) {}
+
+    // The exit code.
+    int play(const std::optional<engine::ReplayScript>& script) {
+        window_.pollEvents(engine_.inputQueue());
+        if (script) {
+            std::string error;
+            if (!playScript(*script, error)) return fail(options_.replay + ": " + error);
+            if (window_.shouldClose()) return 0;
+            if (!frameLimit_ || reachedFrameLimit()) return screenshotOfLastFrame();
+        }
+        return playLive(script.has_value());
+    }
+
+    void printStats() const {
+        drawCalls_.print(renderer_);
+        std::printf("stats: peak memory: %.1f MB\n", peakResidentMegabytes());
+    }
+
+private:
+    bool reachedFrameLimit() const { return frameLimit_ && engine::Time::frameCount() >= *frameLimit_; }
+
+    // The script is the only input: the window's own events are read and dropped, all but its size.
+    bool playScript(const engine::ReplayScript& script, std::string& error) {
+        engine::ReplayRunner runner(engine_, gameReplayHooks());
+        runner.afterFrame = [&]() {
+            if (window_.shouldClose()) {
+                renderer_.setDrawing(false);  // the rest of the script runs unseen, and quickly
+                return;
+            }
+            drawCalls_.count(renderer_.drawCalls());
+            window_.swapBuffers();
+            engine::InputQueue dropped;
+            window_.pollEvents(dropped);
+            const int width = window_.framebufferWidth(), height = window_.framebufferHeight();
+            if (width > 0 && height > 0 && (width != engine::Input::screenWidth() || height != engine::Input::screenHeight()))
+                engine_.inputQueue().setScreenSize(width, height);
+        };
+        return runner.run(script, error);
+    }
+
+    // The last frame has been shown already; drawing the same state again gives the picture.
+    int screenshotOfLastFrame() {
+        if (options_.screenshot.empty()) return 0;
+        renderer_.step(engine::FrameStep::Draw);
+        return writeScreenshot() ? 0 : 1;
+    }
+
+    // After a script the frame time stays fixed, as the script played it.
+    int playLive(bool scripted) {
+        double previous = window_.time();
+        while (!window_.shouldClose() && !reachedFrameLimit()) {
+            window_.pollEvents(engine_.inputQueue());
+            const double now = window_.time();
+            const float dt = scripted ? 1.0f / 60.0f : std::clamp(float(now - previous), 0.0f, kLongestFrame);
+            previous = now;
+            engine_.frame(dt);
+            drawCalls_.count(renderer_.drawCalls());
+            // Read before the swap: the back buffer holds this frame only until then.
+            if (!options_.screenshot.empty() && frameLimit_ && engine::Time::frameCount() == *frameLimit_ &&
+                !writeScreenshot())
+                return 1;
+            window_.swapBuffers();
+        }
+        return 0;
+    }
+
+    bool writeScreenshot() const {
+        std::string error;
+        if (!engine::gl::writeScreenshot(options_.screenshot, engine::Input::screenWidth(), engine::Input::screenHeight(),
+                                          error))
+            std::fprintf(stderr, "packitup: %s\n", error.c_str());
+        return error.empty();
+    }
+
+    const Options& options_;
+    std::optional<long> frameLimit_;
+    engine::gl::DesktopWindow& window_;
+    engine::Engine& engine_;
+    engine::gl::GlRenderer& renderer_;
+    DrawCallTally drawCalls_;
+};
 
 }  // namespace
 
@@ -72,7 +209,12 @@ int main(int argc, char** argv) {
     if (!frameLimit && !script && !options.screenshot.empty()) frameLimit = kScreenshotFrames;
 
     // A run that ends by itself need not wait for the screen's refresh.
-    engine::gl::DesktopWindow window({.vsync = !frameLimit});
+    engine::gl::WindowConfig config{.vsync = !frameLimit};
+    if (options.screenWidth) {
+        config.width = options.screenWidth;
+        config.height = options.screenHeight;
+    }
+    engine::gl::DesktopWindow window(config);
     if (!window.open()) {
         std::printf("packitup: %s\n", window.error().c_str());
         return 3;
@@ -84,54 +226,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "content error: %s\n", error->text.c_str());
         return 2;
     }
-    auto& renderer = engine.service<engine::gl::GlRenderer>();
-    window.pollEvents(engine.inputQueue());
-
-    auto screenshot = [&]() {
-        std::string error;
-        if (!engine::gl::writeScreenshot(options.screenshot, engine::Input::screenWidth(), engine::Input::screenHeight(),
-                                          error))
-            std::fprintf(stderr, "packitup: %s\n", error.c_str());
-        return error.empty();
-    };
-
-    if (script) {
-        // The script is the only input: the window's own events are read and dropped, all but its size.
-        engine::ReplayRunner runner(engine, gameReplayHooks());
-        runner.afterFrame = [&]() {
-            if (window.shouldClose()) {
-                renderer.setDrawing(false);  // the rest of the script runs unseen, and quickly
-                return;
-            }
-            window.swapBuffers();
-            engine::InputQueue dropped;
-            window.pollEvents(dropped);
-            const int width = window.framebufferWidth(), height = window.framebufferHeight();
-            if (width > 0 && height > 0 && (width != engine::Input::screenWidth() || height != engine::Input::screenHeight()))
-                engine.inputQueue().setScreenSize(width, height);
-        };
-        std::string error;
-        if (!runner.run(*script, error)) return fail(options.replay + ": " + error);
-        if (window.shouldClose()) return 0;
-        if (!frameLimit || engine::Time::frameCount() >= *frameLimit) {
-            if (options.screenshot.empty()) return 0;
-            // The last frame has been shown already; drawing the same state again gives the picture.
-            renderer.step(engine::FrameStep::Draw);
-            return screenshot() ? 0 : 1;
-        }
-    }
-
-    double previous = window.time();
-    while (!window.shouldClose() && (!frameLimit || engine::Time::frameCount() < *frameLimit)) {
-        window.pollEvents(engine.inputQueue());
-        const double now = window.time();
-        const float dt = script ? 1.0f / 60.0f : std::clamp(float(now - previous), 0.0f, kLongestFrame);
-        previous = now;
-        engine.frame(dt);
-        // Read before the swap: the back buffer holds this frame only until then.
-        if (!options.screenshot.empty() && frameLimit && engine::Time::frameCount() == *frameLimit && !screenshot())
-            return 1;
-        window.swapBuffers();
-    }
-    return 0;
+    DesktopRun run(options, frameLimit, window, engine);
+    const int status = run.play(script);
+    if (options.stats) run.printStats();
+    return status;
 }

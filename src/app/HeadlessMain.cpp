@@ -18,9 +18,10 @@
 
 namespace {
 
+constexpr int kScreenWidth = 1080;  // a phone's portrait screen, unless --screen says otherwise
+constexpr int kScreenHeight = 1920;
+
 struct Options : CommonOptions {
-    int screenWidth = 1080;
-    int screenHeight = 1920;
     std::string trace;
     double seconds = 3.0;
 };
@@ -35,16 +36,9 @@ std::string parseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        double number = 0, height = 0;
+        double number = 0;
         if (auto common = takeCommonOption(arg, value, options)) {
             if (!common->empty()) return *common;
-        } else if (arg == "--screen") {
-            const char* w = value();
-            const char* h = value();
-            if (!w || !h || !parseNumber(w, 1, 16384, number) || !parseNumber(h, 1, 16384, height))
-                return "--screen takes a width and a height in pixels";
-            options.screenWidth = int(number);
-            options.screenHeight = int(height);
         } else if (arg == "--trace") {
             const char* v = value();
             if (!v) return "--trace takes a file";
@@ -82,7 +76,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "content error: %s\n", error->text.c_str());
         return 2;
     }
-    engine.inputQueue().setScreenSize(options.screenWidth, options.screenHeight);
+    engine.inputQueue().setScreenSize(options.screenWidth ? options.screenWidth : kScreenWidth,
+                                      options.screenHeight ? options.screenHeight : kScreenHeight);
 
     engine::ReplayRunner runner(engine, gameReplayHooks());
     if (trace.is_open()) runner.afterFrame = [&trace] { trace << traceFrame() << '\n'; };

@@ -1,0 +1,44 @@
+// The options both front ends read: a bad value is refused with a message, never half taken.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+// Runs takeCommonOption over `words` (the option first) like a front end's loop does.
+std::optional<std::string> take(std::vector<const char*> words, CommonOptions& options) {
+    size_t next = 1;
+    auto value = [&]() -> const char* { return next < words.size() ? words[next++] : nullptr; };
+    return takeCommonOption(words[0], value, options);
+}
+
+TEST(CommandLine, TheScreenSizeTakesTwoWholePixelCounts) {
+    CommonOptions options;
+    ASSERT_EQ(take({"--screen", "1080", "1920"}, options), std::optional<std::string>(""));
+    EXPECT_EQ(options.screenWidth, 1080);
+    EXPECT_EQ(options.screenHeight, 1920);
+
+    for (std::vector<const char*> words : {std::vector<const char*>{"--screen", "540"},
+                                           {"--screen"},
+                                           {"--screen", "0", "960"},
+                                           {"--screen", "540.5", "960"},
+                                           {"--screen", "540", "tall"},
+                                           {"--screen", "540", "99999"}}) {
+        CommonOptions refused;
+        auto message = take(words, refused);
+        ASSERT_TRUE(message.has_value());
+        EXPECT_NE(message->find("--screen takes"), std::string::npos) << *message;
+        EXPECT_EQ(refused.screenWidth, 0) << "a refused size leaves the default";
+        EXPECT_EQ(refused.screenHeight, 0);
+    }
+}
+
+TEST(CommandLine, OptionsTheFrontEndsDoNotShareAreLeftToThem) {
+    CommonOptions options;
+    EXPECT_FALSE(take({"--trace", "out.jsonl"}, options).has_value());
+    EXPECT_FALSE(take({"--stats"}, options).has_value());
+}
+
+}  // namespace
