@@ -6,10 +6,13 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Ui.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/PrimitiveMeshes.h"
@@ -208,6 +211,7 @@ void GlRenderer::drawScene() {
         const float depth = (view * model[3]).z;
         (color.a < 1.0f ? transparent_ : opaque_).push_back({renderer->mesh, color, model, depth});
     }
+    collectParticles(*camera, view);
     // Opaque meshes grouped by mesh, so each kind is one draw whatever its colours; transparent
     // ones back to front so that what is nearer blends over what is behind.
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
@@ -242,6 +246,26 @@ void GlRenderer::drawScene() {
     glDepthMask(GL_FALSE);
     drawItems(transparent_, opaque_.size());
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::collectParticles(const Camera& camera, const glm::mat4& view) {
+    // Each particle is a quad turned to face the camera (a quad faces local -z, the camera looks
+    // along its +z) and spun about the line of sight.
+    const glm::mat4 facing = glm::mat4_cast(camera.gameObject().transform().rotation());
+    for (const auto& object : Engine::current().scene().objects()) {
+        if (object->destroying()) continue;
+        const auto* system = object->getComponent<ParticleSystem>();
+        if (!system || !object->activeInHierarchy()) continue;
+        for (const Particle& particle : system->particles()) {
+            const glm::vec4 color = particle.currentColor();
+            if (color.a <= 0.0f || particle.size <= 0.0f) continue;
+            glm::mat4 model = glm::translate(glm::mat4(1.0f), particle.position) * facing;
+            model = glm::rotate(model, glm::radians(particle.rotation), glm::vec3(0.0f, 0.0f, 1.0f));
+            model = glm::scale(model, glm::vec3(particle.size));
+            const float depth = (view * glm::vec4(particle.position, 1.0f)).z;
+            (color.a < 1.0f ? transparent_ : opaque_).push_back({Mesh::Quad, color, model, depth});
+        }
+    }
 }
 
 void GlRenderer::drawItems(const std::vector<DrawItem>& items, size_t firstInstance) {

@@ -15,6 +15,10 @@
 #include "platform/MeshRenderer.h"
 #include "platform/gl/TextLayout.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::gl {
 
 class GlRenderer : public Service {
@@ -64,6 +68,7 @@ private:
 
     bool ensureReady();
     void drawScene();
+    void collectParticles(const Camera& camera, const glm::mat4& view);
     void drawUi(int width, int height);
     void drawItems(const std::vector<DrawItem>& items, size_t firstInstance);
     void pointInstanceAttributes(size_t firstInstance);
