@@ -248,9 +248,15 @@ void GlRenderer::drawScene() {
     glDepthMask(GL_TRUE);
 }
 
+namespace {
+constexpr float kTumblePerSpin = 1.7f;             // turns about its length per turn about the line of sight
+constexpr glm::vec3 kPaperStrip{1.0f, 0.55f, 1.0f};  // a strip, not a square
+}  // namespace
+
 void GlRenderer::collectParticles(const Camera& camera, const glm::mat4& view) {
-    // Each particle is a quad turned to face the camera (a quad faces local -z, the camera looks
-    // along its +z) and spun about the line of sight.
+    // Each particle is a strip of paper: a quad turned to face the camera (a quad faces local -z,
+    // the camera looks along its +z), spun about the line of sight and tumbling about its own
+    // length, so that it flickers as it falls.
     const glm::mat4 facing = glm::mat4_cast(camera.gameObject().transform().rotation());
     for (const auto& object : Engine::current().scene().objects()) {
         if (object->destroying()) continue;
@@ -261,7 +267,8 @@ void GlRenderer::collectParticles(const Camera& camera, const glm::mat4& view) {
             if (color.a <= 0.0f || particle.size <= 0.0f) continue;
             glm::mat4 model = glm::translate(glm::mat4(1.0f), particle.position) * facing;
             model = glm::rotate(model, glm::radians(particle.rotation), glm::vec3(0.0f, 0.0f, 1.0f));
-            model = glm::scale(model, glm::vec3(particle.size));
+            model = glm::rotate(model, glm::radians(particle.rotation * kTumblePerSpin), glm::vec3(1.0f, 0.0f, 0.0f));
+            model = glm::scale(model, particle.size * kPaperStrip);
             const float depth = (view * glm::vec4(particle.position, 1.0f)).z;
             (color.a < 1.0f ? transparent_ : opaque_).push_back({Mesh::Quad, color, model, depth});
         }
