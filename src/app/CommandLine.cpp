@@ -40,6 +40,19 @@ std::optional<std::string> takeCommonOption(const std::string& arg, const std::f
     return "";
 }
 
+std::string parseCommandLine(int argc, char** argv, CommonOptions& options, const OwnOptionReader& takeOwn,
+                             const std::string& usage) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const std::function<const char*()> value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        std::optional<std::string> problem = takeCommonOption(arg, value, options);
+        if (!problem) problem = takeOwn(arg, value);
+        if (!problem) return "unknown argument " + arg + "\n" + usage;
+        if (!problem->empty()) return *problem;
+    }
+    return "";
+}
+
 std::optional<engine::ReplayScript> readReplayScript(const std::string& path, std::string& error) {
     std::ifstream in(path);
     if (!in) {

@@ -27,6 +27,16 @@ bool parseNumber(const char* text, double min, double max, double& out);
 std::optional<std::string> takeCommonOption(const std::string& arg, const std::function<const char*()>& value,
                                             CommonOptions& options);
 
+// What a front end reads of its own options: for `arg`, nothing when it is not one of them; else
+// "" when all is well, or what is wrong. It reads values through `value`, like takeCommonOption.
+using OwnOptionReader =
+    std::function<std::optional<std::string>(const std::string& arg, const std::function<const char*()>& value)>;
+
+// Reads the whole command line into `options` and, through `takeOwn`, the front end's own options.
+// "" when all is well, else what is wrong (an unknown argument comes with `usage`).
+std::string parseCommandLine(int argc, char** argv, CommonOptions& options, const OwnOptionReader& takeOwn,
+                             const std::string& usage);
+
 // The script at `path`, or nothing with `error` saying why ("PATH: line N: why").
 std::optional<engine::ReplayScript> readReplayScript(const std::string& path, std::string& error);
 

@@ -51,13 +51,9 @@ int fail(const std::string& message) {
 
 // Fills `options`; an empty string when all is well, else what is wrong.
 std::string parseArguments(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    auto takeOwn = [&](const std::string& arg, const auto& value) -> std::optional<std::string> {
         double number = 0;
-        if (auto common = takeCommonOption(arg, value, options)) {
-            if (!common->empty()) return *common;
-        } else if (arg == "--frames") {
+        if (arg == "--frames") {
             const char* v = value();
             if (!v || !parseNumber(v, 1, 100000000, number) || number != double(long(number)))
                 return "--frames takes a whole number of frames, at least 1";
@@ -71,10 +67,11 @@ std::string parseArguments(int argc, char** argv, Options& options) {
         } else if (arg.starts_with("--stats=")) {
             return "--stats takes no value; it prints the draw calls per frame and the peak memory at the end";
         } else {
-            return "unknown argument " + arg + "\n" + kUsage;
+            return std::nullopt;
         }
-    }
-    return "";
+        return "";
+    };
+    return parseCommandLine(argc, argv, options, takeOwn, kUsage);
 }
 
 // The most resident memory the process has had, in MB of 10^6 bytes. The GL driver's share is

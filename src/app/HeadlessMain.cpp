@@ -33,13 +33,9 @@ int fail(const std::string& message) {
 
 // Fills `options`; an empty string when all is well, else what is wrong.
 std::string parseArguments(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    auto takeOwn = [&](const std::string& arg, const auto& value) -> std::optional<std::string> {
         double number = 0;
-        if (auto common = takeCommonOption(arg, value, options)) {
-            if (!common->empty()) return *common;
-        } else if (arg == "--trace") {
+        if (arg == "--trace") {
             const char* v = value();
             if (!v) return "--trace takes a file";
             options.trace = v;
@@ -48,12 +44,13 @@ std::string parseArguments(int argc, char** argv, Options& options) {
             if (!v || !parseNumber(v, 0, 86400, number)) return "--seconds takes a number of seconds";
             options.seconds = number;
         } else {
-            return "unknown argument " + arg +
-                   "\nusage: packitup-headless [--assets DIR] [--seed N] [--screen W H] --replay SCRIPT "
-                   "[--trace FILE.jsonl] | [--seconds S]";
+            return std::nullopt;
         }
-    }
-    return "";
+        return "";
+    };
+    return parseCommandLine(argc, argv, options, takeOwn,
+                            "usage: packitup-headless [--assets DIR] [--seed N] [--screen W H] --replay SCRIPT "
+                            "[--trace FILE.jsonl] | [--seconds S]");
 }
 
 }  // namespace

@@ -41,4 +41,36 @@ TEST(CommandLine, OptionsTheFrontEndsDoNotShareAreLeftToThem) {
     EXPECT_FALSE(take({"--stats"}, options).has_value());
 }
 
+TEST(CommandLine, AWholeCommandLineTakesSharedAndOwnOptionsAndNamesWhatItDoesNotKnow) {
+    struct Case {
+        std::vector<const char*> words;  // after the program's name
+        std::string problem;             // "" when all is well, else a part of the message
+    } cases[] = {
+        {{"--seed", "7", "--verbose", "--screen", "540", "960"}, ""},
+        {{"--loud"}, "unknown argument --loud\nusage: test [--verbose]"},
+        {{"--seed", "x", "--verbose"}, "--seed takes a number"},
+        {{"--verbose", "--screen", "540"}, "--screen takes"},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("test")};
+        for (const char* word : c.words) argv.push_back(const_cast<char*>(word));
+        CommonOptions options;
+        bool verbose = false;
+        auto takeOwn = [&](const std::string& arg, const auto&) -> std::optional<std::string> {
+            if (arg != "--verbose") return std::nullopt;
+            verbose = true;
+            return "";
+        };
+        const std::string problem = parseCommandLine(int(argv.size()), argv.data(), options, takeOwn, "usage: test [--verbose]");
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, "");
+            EXPECT_TRUE(verbose);
+            EXPECT_EQ(options.seed, std::optional<uint32_t>(7));
+            EXPECT_EQ(options.screenWidth, 540);
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+    }
+}
+
 }  // namespace
