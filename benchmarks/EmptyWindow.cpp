@@ -6,26 +6,18 @@
 //
 // Prints "stats: peak memory: N MB" as packitup --stats does. Exit codes: 0 done, 1 a bad
 // argument, 3 no display (or no OpenGL 3.3) to open a window on.
-#include <sys/resource.h>
-
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/PeakMemory.h"
 #include "platform/Input.h"
 #include "platform/gl/DesktopWindow.h"
 
 namespace {
 
 constexpr long kMostFrames = 100000;
-
-// The most resident memory the process has had, in MB of 10^6 bytes (Linux gives kilobytes).
-double peakResidentMegabytes() {
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) != 0) return -1.0;
-    return double(usage.ru_maxrss) * 1024.0 / 1e6;
-}
 
 // A whole number of frames within [1, kMostFrames], or 0.
 long frameCount(const char* text) {
@@ -54,6 +46,6 @@ int main(int argc, char** argv) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         window.swapBuffers();
     }
-    std::printf("stats: peak memory: %.1f MB\n", peakResidentMegabytes());
+    printPeakMemory();
     return 0;
 }

@@ -15,14 +15,13 @@
 //
 // Exit codes: 0 played through or closed, 1 a bad argument, replay line or screenshot, 2 a content
 // error, 3 no display (or no OpenGL 3.3) to open a window on.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/PeakMemory.h"
 #include "app/Registration.h"
 #include "app/ReplayHooks.h"
 #include "platform/Engine.h"
@@ -74,14 +73,6 @@ std::string parseArguments(int argc, char** argv, Options& options) {
     return parseCommandLine(argc, argv, options, takeOwn, kUsage);
 }
 
-// The most resident memory the process has had, in MB of 10^6 bytes. The GL driver's share is
-// counted too: a player's machine pays for it all the same.
-double peakResidentMegabytes() {
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) != 0) return -1.0;
-    return double(usage.ru_maxrss) * 1024.0 / 1e6;  // Linux gives kilobytes of 1024 bytes
-}
-
 // What --stats gathers: the renderer's draw calls of every frame it drew.
 class DrawCallTally {
 public:
@@ -128,7 +119,7 @@ public:
 
     void printStats() const {
         drawCalls_.print(renderer_);
-        std::printf("stats: peak memory: %.1f MB\n", peakResidentMegabytes());
+        printPeakMemory();
     }
 
 private:
