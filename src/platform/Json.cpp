@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "platform/Utf8.h"
+
 namespace engine {
 
 const Json* Json::find(std::string_view key) const {
@@ -155,24 +157,6 @@ private:
         }
     }
 
-    static void appendUtf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
-
     bool parseHex4(uint32_t& value) {
         value = 0;
         for (int i = 0; i < 4; ++i) {
@@ -215,7 +199,7 @@ private:
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                     return fail("unpaired surrogate");
                 }
-                appendUtf8(out, cp);
+                utf8::append(out, cp);
                 return true;
             }
             default: return fail("bad escape");

@@ -6,91 +6,12 @@
 
 #include "core/GameManager.h"
 #include "platform/Engine.h"
+#include "platform/Utf8.h"
 
 namespace {
 
 constexpr const char* kTalkScreen = "Prefabs/UIs/TalkUI";
 constexpr const char* kStartButton = "Prefabs/UIs/Btn_GameStart";
-constexpr char16_t kReplacement = 0xFFFD;
-
-// The line as UTF-16 code units, the units she types one by one. A byte that does not begin a
-// well-formed UTF-8 sequence (content should never hold one) becomes U+FFFD, one unit.
-std::u16string toUtf16(std::string_view utf8) {
-    std::u16string units;
-    units.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = 0;
-        char32_t code = 0;
-        char32_t smallest = 0;
-        if (lead < 0x80) {
-            length = 1, code = lead;
-        } else if (lead >= 0xC2 && lead < 0xE0) {
-            length = 2, code = lead & 0x1Fu, smallest = 0x80;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            length = 3, code = lead & 0x0Fu, smallest = 0x800;
-        } else if (lead >= 0xF0 && lead < 0xF5) {
-            length = 4, code = lead & 0x07u, smallest = 0x10000;
-        }
-        bool wellFormed = length > 0 && i + length <= utf8.size();
-        for (std::size_t k = 1; wellFormed && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0u) != 0x80u) wellFormed = false;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        // No overlong forms, no encoded surrogates, nothing past U+10FFFF.
-        if (wellFormed && (code < smallest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF))
-            wellFormed = false;
-        if (!wellFormed) {
-            units.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        if (code < 0x10000) {
-            units.push_back(static_cast<char16_t>(code));
-        } else {
-            code -= 0x10000;
-            units.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FFu)));
-        }
-        i += length;
-    }
-    return units;
-}
-
-// Back to UTF-8 for the label. When the typing has stopped between the two halves of a surrogate
-// pair, the half that stands alone is left out: the character shows whole at the next step.
-std::string toUtf8(std::u16string_view units) {
-    std::string utf8;
-    utf8.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t code = units[i];
-        if (code >= 0xD800 && code <= 0xDBFF) {
-            if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) continue;
-            code = 0x10000 + ((code - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00);
-            ++i;
-        } else if (code >= 0xDC00 && code <= 0xDFFF) {
-            continue;
-        }
-        if (code < 0x80) {
-            utf8.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            utf8.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            utf8.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            utf8.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            utf8.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            utf8.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-    return utf8;
-}
 
 // A child of a child of ..., or nullptr as soon as one is missing.
 engine::GameObject* childAt(engine::GameObject* object, std::initializer_list<int> path) {
@@ -150,7 +71,7 @@ void GirdFriend::BeginTalk() {
 }
 
 engine::Routine GirdFriend::Text() {
-    const std::u16string line = toUtf16(CurrentLine());
+    const std::u16string line = engine::utf8::toUtf16(CurrentLine());
     const std::size_t L = line.size();
 
     // Nothing to type: the talk ends at once instead of showing a character the line does not have.
@@ -162,7 +83,7 @@ engine::Routine GirdFriend::Text() {
         // One more character of the line on the talk screen.
         ++index;
         if (engine::RichText* label = text_1.get())
-            label->text = toUtf8(std::u16string_view(line).substr(0, std::size_t(index)));
+            label->text = engine::utf8::fromUtf16(std::u16string_view(line).substr(0, std::size_t(index)));
         co_yield engine::WaitSeconds{kTypeInterval};
     } while (std::size_t(index) < L);
     EndTalk();

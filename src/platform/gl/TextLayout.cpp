@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Utf8.h"
 #include "platform/gl/FontAtlas.h"
 
 namespace engine::gl {
@@ -15,28 +16,12 @@ struct Char {
     float advance = 0.0f;  // screen pixels
 };
 
-// Decodes UTF-8; malformed bytes and code points outside the atlas come out as '?'.
+// Decodes UTF-8; bad bytes and code points outside the atlas come out as '?'.
 void decode(const std::string& text, const font::Face* face, glm::vec4 color, std::vector<Char>& out) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        char32_t code = '?';
-        size_t length = 1;
-        if (lead < 0x80) {
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0 || (lead & 0xF0) == 0xE0 || (lead & 0xF8) == 0xF0) {
-            length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-            char32_t value = lead & (0x7F >> length);
-            bool ok = i + length <= text.size();
-            for (size_t k = 1; ok && k < length; ++k) {
-                const unsigned char next = static_cast<unsigned char>(text[i + k]);
-                ok = (next & 0xC0) == 0x80;
-                value = value << 6 | (next & 0x3F);
-            }
-            if (ok) code = value;
-            else length = 1;
-        }
-        i += length;
+    for (size_t i = 0; i < text.size();) {
+        const utf8::Decoded decoded = utf8::decodeAt(text, i);
+        i += decoded.length;
+        char32_t code = decoded.code;
         if (code == '\t') code = ' ';
         if (code != '\n' && font::glyphIndex(code) < 0) code = '?';
         out.push_back({code, face, color});
