@@ -154,6 +154,8 @@ bool Codec<V>::load(V& out, const Json& json, LoadContext& ctx) {
         return true;
     } else if constexpr (std::is_floating_point_v<V>) {
         if (!json.isNumber()) return ctx.fail(json, "expected a number");
+        if (std::fabs(json.asNumber()) > double(std::numeric_limits<V>::max()))
+            return ctx.fail(json, "number out of range for a float");
         out = static_cast<V>(json.asNumber());
         return true;
     } else if constexpr (std::is_same_v<V, std::string>) {

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/RegularFile.h"
 
 namespace engine {
+
+namespace {
+// The largest content file is some 80 KB; a few MB leaves room and still bounds what a wrong
+// path (a device, a log) can make the game read.
+constexpr size_t kMaxContentFileBytes = 4 * kMegabyte;
+}  // namespace
 
 // --- load context ------------------------------------------------------------------------------
 
@@ -62,8 +68,7 @@ bool loadFloats(float* out, int count, const Json& json, LoadContext& ctx) {
         return ctx.fail(json, "expected an array of " + std::to_string(count) + " numbers");
     for (int i = 0; i < count; ++i) {
         const Json& item = json.items()[size_t(i)];
-        if (!item.isNumber()) return ctx.fail(item, "expected a number");
-        out[i] = float(item.asNumber());
+        if (!Codec<float>::load(out[i], item, ctx)) return false;
     }
     return true;
 }
@@ -92,12 +97,11 @@ public:
         : resources_(resources), filePath_(std::move(filePath)), out_(out) {}
 
     std::optional<ContentError> read(bool isScene) {
-        std::ifstream in(filePath_, std::ios::binary);
-        if (!in) return ContentError{filePath_ + ": cannot be read"};
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string why;
+        std::optional<std::string> text = readRegularFile(filePath_, kMaxContentFileBytes, why);
+        if (!text) return ContentError{filePath_ + ": " + why};
         JsonError syntax;
-        std::optional<Json> document = parseJson(text.str(), syntax);
+        std::optional<Json> document = parseJson(*text, syntax);
         if (!document) return formatted(syntax.position, "", syntax.message);
 
         if (isScene ? !readScene(*document) : !buildObject(*document, nullptr)) return error();

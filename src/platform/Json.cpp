@@ -1,6 +1,8 @@
 // Recursive-descent JSON reader (RFC 8259) that records the position of every value.
 #include "platform/Json.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Utf8.h"
@@ -30,6 +32,7 @@ public:
     explicit JsonParser(std::string_view text) : text_(text) {}
 
     bool parseDocument(Json& out) {
+        if (!skipByteOrderMark()) return false;
         skipSpace();
         if (!parseValue(out, 0)) return false;
         skipSpace();
@@ -40,8 +43,12 @@ public:
     JsonError error;
 
 private:
-    // Deep nesting is refused rather than allowed to exhaust the stack.
+    // Deep nesting is refused rather than allowed to exhaust the stack, and a document of too
+    // many values rather than allowed to take a hundred times its size in memory.
     static constexpr int kMaxDepth = 200;
+    static constexpr size_t kMaxValues = 250000;
+
+    size_t values_ = 0;
 
     std::string_view text_;
     size_t at_ = 0;
@@ -76,8 +83,22 @@ private:
         return true;
     }
 
+    // A UTF-8 byte order mark is allowed and skipped; UTF-16 (with a mark, or an ASCII character
+    // paired with a zero byte) is named, since the reader would otherwise see garbage.
+    bool skipByteOrderMark() {
+        if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
+            at_ = 3;
+            return true;
+        }
+        bool utf16Mark = text_.substr(0, 2) == "\xFF\xFE" || text_.substr(0, 2) == "\xFE\xFF";
+        bool zeroByte = text_.substr(0, 2).find('\0') != std::string_view::npos;
+        if (utf16Mark || zeroByte) return fail("not UTF-8: the file looks like UTF-16; save it as UTF-8");
+        return true;
+    }
+
     bool parseValue(Json& out, int depth) {
         if (depth > kMaxDepth) return fail("nesting too deep");
+        if (++values_ > kMaxValues) return fail("more than " + std::to_string(kMaxValues) + " values in one file");
         out.position_ = here_;
         switch (peek()) {
             case '{': return parseObject(out, depth);
@@ -216,6 +237,10 @@ private:
                 return true;
             }
             if (static_cast<unsigned char>(c) < 0x20) return fail("control character in string");
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                if (!takeUtf8Character(out)) return false;
+                continue;
+            }
             advance();
             if (c == '\\') {
                 if (atEnd()) return fail("unterminated string");
@@ -226,8 +251,22 @@ private:
         }
     }
 
+    // Names and texts reach the screen and the trace, so a string must be well-formed UTF-8.
+    bool takeUtf8Character(std::string& out) {
+        utf8::Decoded decoded = utf8::decodeAt(text_, at_);
+        if (!decoded.wellFormed) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", unsigned(static_cast<unsigned char>(peek())));
+            return fail(std::string("not UTF-8: the byte ") + byte + " does not begin a well-formed character");
+        }
+        out.append(text_.substr(at_, decoded.length));
+        for (size_t i = 0; i < decoded.length; ++i) advance();
+        return true;
+    }
+
     bool parseNumber(Json& out) {
         size_t start = at_;
+        TextPosition startsAt = here_;
         auto digits = [&] {
             size_t n = 0;
             while (peek() >= '0' && peek() <= '9') {
@@ -253,6 +292,11 @@ private:
         }
         out.kind_ = Json::Kind::Number;
         out.number_ = std::strtod(std::string(text_.substr(start, at_ - start)).c_str(), nullptr);
+        if (std::isinf(out.number_)) {
+            fail("number out of range");
+            error.position = startsAt;
+            return false;
+        }
         return true;
     }
 };

@@ -1,5 +1,9 @@
 // Content files: the JSON reader, loading fields through the field tables, resource paths and
 // the errors a malformed file gives.
+#include <functional>
+
+#include <sys/stat.h>
+
 #include "TestSupport.h"
 
 using namespace engine;
@@ -47,6 +51,16 @@ TEST(JsonTest, DeepNestingIsRefusedNotOverflowed) {
     JsonError error;
     EXPECT_FALSE(parseJson(std::string(100000, '['), error));
     EXPECT_EQ(error.message, "nesting too deep");
+}
+
+// A value takes a hundred bytes and more in memory: a long flat array is cut off early.
+TEST(JsonTest, ADocumentOfTooManyValuesIsRefused) {
+    std::string many = "[0";
+    for (int i = 1; i < 249999; ++i) many += ",0";  // with the array, 250000 values
+    JsonError error;
+    EXPECT_TRUE(parseJson(many + "]", error)) << error.message;
+    EXPECT_FALSE(parseJson(many + ",0]", error));
+    EXPECT_EQ(error.message, "more than 250000 values in one file");
 }
 
 TEST(ResourcePathTest, PathsStayInsideTheAssetsRoot) {
@@ -131,7 +145,7 @@ TEST_F(ContentTest, TemplatesMayReferToEachOther) {
 
 TEST_F(ContentTest, AMalformedFileIsReportedWithItsPlaceAndField) {
     struct Case {
-        const char* scene;
+        std::string scene;
         const char* expected;  // the message after the assets root
     } cases[] = {
         {"{\"objects\": [\n  {\"name\": \"Box\",}\n]}", "/Scene.json:2:18: expected a member name in quotes"},
@@ -155,6 +169,23 @@ TEST_F(ContentTest, AMalformedFileIsReportedWithItsPlaceAndField) {
          "/Scene.json:1:68: Box/Lid/layer: a layer is 0 to 31"},
         {"{\"objects\": [{\"name\": \"Box\", \"position\": [1, 2]}]}",
          "/Scene.json:1:42: Box/position: expected an array of 3 numbers"},
+        // Numbers past what the field holds are refused, not read as infinity.
+        {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"speed\": 1e400}}}]}",
+         "/Scene.json:1:64: number out of range"},
+        {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"speed\": -1e400}}}]}",
+         "/Scene.json:1:64: number out of range"},
+        {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"speed\": 1e39}}}]}",
+         "/Scene.json:1:64: Box/components/Probe/speed: number out of range for a float"},
+        {"{\"objects\": [{\"name\": \"Box\", \"position\": [0, -1e39, 0]}]}",
+         "/Scene.json:1:46: Box/position: number out of range for a float"},
+        // Names and texts are UTF-8; a file that is not says so where it goes wrong.
+        {"{\"objects\": [{\"name\": \"B\xFFx\"}]}",
+         "/Scene.json:1:25: not UTF-8: the byte 0xFF does not begin a well-formed character"},
+        {"{\"objects\": [{\"name\": \"B\xC3\"}]}",
+         "/Scene.json:1:25: not UTF-8: the byte 0xC3 does not begin a well-formed character"},
+        {std::string("\xFF\xFE{\0\"\0", 6), "/Scene.json:1:1: not UTF-8: the file looks like UTF-16; save it as UTF-8"},
+        {std::string("{\0\"\0o\0", 6), "/Scene.json:1:1: not UTF-8: the file looks like UTF-16; save it as UTF-8"},
+        {std::string("\0{\0\"\0o", 6), "/Scene.json:1:1: not UTF-8: the file looks like UTF-16; save it as UTF-8"},
     };
     for (const auto& c : cases) {
         assets.write("Scene.json", c.scene);
@@ -174,10 +205,47 @@ TEST_F(ContentTest, AMalformedTemplateIsFoundAtStartEvenIfNothingUsesIt) {
     EXPECT_EQ(error->text, assets.root() + "/Prefabs/UIs/Broken.json:1:29: Broken/layer: expected a number");
 }
 
-TEST_F(ContentTest, AMissingSceneFileIsAnError) {
+TEST_F(ContentTest, ASceneThatIsNoReadableFileSaysWhy) {
+    namespace fs = std::filesystem;
+    const fs::path scene = fs::path(assets.root()) / "Scene.json";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* expected;  // the message after the assets root
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "/Scene.json: cannot read: No such file or directory"},
+        {"a directory", [&] { fs::create_directory(scene); }, "/Scene.json: a directory, not a regular file"},
+        {"a FIFO, which would wait for a writer for ever",
+         [&] { ASSERT_EQ(::mkfifo(scene.c_str(), 0600), 0); }, "/Scene.json: not a regular file (a FIFO)"},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", scene); },
+         "/Scene.json: not a regular file (a device)"},
+        {"larger than any content file should be",
+         [&] { std::ofstream(scene) << "{\"objects\": []}" << std::string(4 * 1024 * 1024, ' '); },
+         "/Scene.json: larger than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(scene);
+        c.make();
+        auto error = makeEngine().loadContent();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->text, assets.root() + c.expected);
+        engine_.reset();
+    }
+}
+
+TEST_F(ContentTest, AByteOrderMarkIsAllowedAndSkipped) {
+    assets.write("Scene.json", "\xEF\xBB\xBF{\"objects\": [{\"name\": \"Box\", \"layer\": \"six\"}]}");
     auto error = makeEngine().loadContent();
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->text, assets.root() + "/Scene.json: cannot be read");
+    EXPECT_EQ(error->text, assets.root() + "/Scene.json:1:39: Box/layer: expected a number");
+    engine_.reset();
+    assets.write("Scene.json", "\xEF\xBB\xBF{\"objects\": [{\"name\": \"Box\"}]}");
+    Engine& engine = makeEngine();
+    error = engine.loadContent();
+    ASSERT_FALSE(error) << error->text;
+    EXPECT_TRUE(engine.scene().find("Box"));
 }
 
 }  // namespace
