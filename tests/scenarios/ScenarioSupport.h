@@ -2,6 +2,10 @@
 // headless runner and every frame's trace is kept, parsed, for the test to read.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +32,10 @@ protected:
         ASSERT_FALSE(error) << error->text;
         engine_->inputQueue().setScreenSize(1080, 1920);
     }
-    void TearDown() override { engine_.reset(); }
+    void TearDown() override {
+        recordPlayed();
+        engine_.reset();
+    }
 
     // Plays the script; the test fails with the runner's message when a line cannot be played.
     void play(const std::string& script) {
@@ -78,6 +85,17 @@ protected:
     }
     GameManager& game() { return GameManager::Istance(); }
     engine::Engine& engine() { return *engine_; }
+
+    // With PACKITUP_RECORD_REPLAYS=DIR, every test leaves what it played as DIR/<Suite>.<Test>.replay:
+    // scripts/golden-traces keeps those as the scenario replays whose traces must not change.
+    void recordPlayed() const {
+        const char* folder = std::getenv("PACKITUP_RECORD_REPLAYS");
+        if (!folder || played_.empty()) return;
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        std::ofstream(std::filesystem::path(folder) / (name + ".replay")) << played_;
+    }
 
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> frames_;
