@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Registration.h"
-#include "app/ReplayHooks.h"
+#include "app/GameApp.h"
 #include "core/EventSystem.h"
 #include "core/GameManager.h"
 #include "core/TimerMgr.h"
-#include "platform/Engine.h"
 
 namespace {
 
@@ -29,28 +27,33 @@ touch move @Cubes/0+0,420
 )";
 
 void headlessFrameWhileDragging(benchmark::State& state) {
-    registerAllComponents();
     // Every repetition plays a new game from its start.
     GameManager::ResetForNewRun();
     Frame::EventSystem::ResetForNewRun();
     TimerMgr::ResetForNewRun();
-    engine::Engine engine({.assetsRoot = PACKITUP_ASSETS, .seed = 1});
-    if (auto error = engine.loadContent()) {
-        state.SkipWithError(error->text.c_str());
-        return;
-    }
-    engine.inputQueue().setScreenSize(1080, 1920);
     std::string error;
     auto script = engine::ReplayScript::parse(kToAHeldPiece, error);
-    engine::ReplayRunner runner(engine, gameReplayHooks());
-    if (!script || !runner.run(*script, error)) {
+    if (!script) {
         state.SkipWithError(error.c_str());
+        return;
+    }
+    GameApp app;
+    if (auto contentError = app.init({.assets = PACKITUP_ASSETS, .seed = 1, .screenWidth = 1080, .screenHeight = 1920,
+                                      .replay = std::move(script)})) {
+        state.SkipWithError(contentError->text.c_str());
+        return;
+    }
+    GameApp::FrameResult result;
+    while ((result = app.frame(0.0)) == GameApp::FrameResult::Ran) {}
+    if (result == GameApp::FrameResult::ReplayFailed) {
+        state.SkipWithError(app.replayError().c_str());
         return;
     }
     if (GameManager::Istance().gameState != GameState::Set) {
         state.SkipWithError("no piece is held after the set-up script");
         return;
     }
+    engine::Engine& engine = app.engine();
     glm::vec2 finger = engine.input().pointerPosition();
     float step = 35.0f;  // a third of a cell's drag: the piece steps now and then, both ways
     int frame = 0;
@@ -58,7 +61,7 @@ void headlessFrameWhileDragging(benchmark::State& state) {
         if (++frame % 12 == 0) step = -step;
         finger.x += step;
         engine.inputQueue().touchMove(0, finger);
-        engine.frame(1.0f / 60.0f);
+        app.frame(0.0);
     }
 }
 BENCHMARK(headlessFrameWhileDragging)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);

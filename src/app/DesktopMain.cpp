@@ -22,16 +22,13 @@
 
 #include "app/CommandLine.h"
 #include "app/PeakMemory.h"
-#include "app/Registration.h"
-#include "app/ReplayHooks.h"
-#include "platform/Engine.h"
+#include "app/GameApp.h"
 #include "platform/gl/DesktopWindow.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/Screenshot.h"
 
 namespace {
 
-constexpr float kLongestFrame = 0.1f;      // seconds; a stall is not allowed to jump the game ahead
 constexpr long kScreenshotFrames = 120;     // frames before a screenshot when --frames is not given
 constexpr const char* kUsage =
     "usage: packitup [--assets DIR] [--seed N] [--screen W H] [--frames N] [--screenshot FILE] [--replay SCRIPT] "
@@ -97,24 +94,39 @@ private:
     int most_ = 0;
 };
 
-// One run in the window: a replay, then any frames --frames asks for beyond it, or live play.
+// One run in the window: poll, frame, swap. A replay first, then any frames --frames asks for
+// beyond it, or live play.
 class DesktopRun {
 public:
-    DesktopRun(const Options& options, std::optional<long> frameLimit, engine::gl::DesktopWindow& window,
-               engine::Engine& engine)
-        : options_(options), frameLimit_(frameLimit), window_(window), engine_(engine),
-          renderer_(engine.service<engine::gl::GlRenderer>()) {}
+    DesktopRun(const Options& options, std::optional<long> frameLimit, engine::gl::DesktopWindow& window, GameApp& app)
+        : options_(options), frameLimit_(frameLimit), window_(window), app_(app),
+          renderer_(app.engine().service<engine::gl::GlRenderer>()) {}
 
     // The exit code.
-    int play(const std::optional<engine::ReplayScript>& script) {
-        window_.pollEvents(engine_.inputQueue());
-        if (script) {
-            std::string error;
-            if (!playScript(*script, error)) return fail(options_.replay + ": " + error);
-            if (window_.shouldClose()) return 0;
-            if (!frameLimit_ || reachedFrameLimit()) return screenshotOfLastFrame();
+    int play() {
+        for (;;) {
+            const bool replaying = app_.replaying();
+            if (!replaying && (window_.shouldClose() || reachedFrameLimit())) return 0;
+            if (window_.shouldClose())
+                renderer_.setDrawing(false);  // the rest of the script runs unseen, and quickly
+            else
+                pollEvents(replaying);
+            switch (app_.frame(window_.time())) {
+                case GameApp::FrameResult::ReplayFailed: return fail(options_.replay + ": " + app_.replayError());
+                case GameApp::FrameResult::ReplayDone:
+                    if (window_.shouldClose()) return 0;
+                    if (!frameLimit_ || reachedFrameLimit()) return screenshotOfLastFrame();
+                    continue;
+                case GameApp::FrameResult::Ran: break;
+            }
+            if (window_.shouldClose()) continue;
+            drawCalls_.count(renderer_.drawCalls());
+            // Read before the swap: the back buffer holds this frame only until then.
+            if (!replaying && !options_.screenshot.empty() && frameLimit_ &&
+                engine::Time::frameCount() == *frameLimit_ && !writeScreenshot())
+                return 1;
+            window_.swapBuffers();
         }
-        return playLive(script.has_value());
     }
 
     void printStats() const {
@@ -125,23 +137,19 @@ public:
 private:
     bool reachedFrameLimit() const { return frameLimit_ && engine::Time::frameCount() >= *frameLimit_; }
 
-    // The script is the only input: the window's own events are read and dropped, all but its size.
-    bool playScript(const engine::ReplayScript& script, std::string& error) {
-        engine::ReplayRunner runner(engine_, gameReplayHooks());
-        runner.afterFrame = [&]() {
-            if (window_.shouldClose()) {
-                renderer_.setDrawing(false);  // the rest of the script runs unseen, and quickly
-                return;
-            }
-            drawCalls_.count(renderer_.drawCalls());
-            window_.swapBuffers();
-            engine::InputQueue dropped;
-            window_.pollEvents(dropped);
-            const int width = window_.framebufferWidth(), height = window_.framebufferHeight();
-            if (width > 0 && height > 0 && (width != engine::Input::screenWidth() || height != engine::Input::screenHeight()))
-                engine_.inputQueue().setScreenSize(width, height);
-        };
-        return runner.run(script, error);
+    // While a script plays it is the only input: the window's own events are read and dropped,
+    // all but its size.
+    void pollEvents(bool replaying) {
+        engine::InputQueue& queue = app_.engine().inputQueue();
+        if (!replaying) {
+            window_.pollEvents(queue);
+            return;
+        }
+        engine::InputQueue dropped;
+        window_.pollEvents(dropped);
+        const int width = window_.framebufferWidth(), height = window_.framebufferHeight();
+        if (width > 0 && height > 0 && (width != engine::Input::screenWidth() || height != engine::Input::screenHeight()))
+            queue.setScreenSize(width, height);
     }
 
     // The last frame has been shown already; drawing the same state again gives the picture.
@@ -149,25 +157,6 @@ private:
         if (options_.screenshot.empty()) return 0;
         renderer_.step(engine::FrameStep::Draw);
         return writeScreenshot() ? 0 : 1;
-    }
-
-    // After a script the frame time stays fixed, as the script played it.
-    int playLive(bool scripted) {
-        double previous = window_.time();
-        while (!window_.shouldClose() && !reachedFrameLimit()) {
-            window_.pollEvents(engine_.inputQueue());
-            const double now = window_.time();
-            const float dt = scripted ? 1.0f / 60.0f : std::clamp(float(now - previous), 0.0f, kLongestFrame);
-            previous = now;
-            engine_.frame(dt);
-            drawCalls_.count(renderer_.drawCalls());
-            // Read before the swap: the back buffer holds this frame only until then.
-            if (!options_.screenshot.empty() && frameLimit_ && engine::Time::frameCount() == *frameLimit_ &&
-                !writeScreenshot())
-                return 1;
-            window_.swapBuffers();
-        }
-        return 0;
     }
 
     bool writeScreenshot() const {
@@ -181,7 +170,7 @@ private:
     const Options& options_;
     std::optional<long> frameLimit_;
     engine::gl::DesktopWindow& window_;
-    engine::Engine& engine_;
+    GameApp& app_;
     engine::gl::GlRenderer& renderer_;
     DrawCallTally drawCalls_;
 };
@@ -208,14 +197,15 @@ int main(int argc, char** argv) {
         return 3;
     }
 
-    registerAllComponents();
-    engine::Engine engine({.assetsRoot = options.assets, .seed = options.seed});
-    if (auto error = engine.loadContent()) {
+    // After a script the frame time stays fixed, as the script played it.
+    GameApp app;
+    const FrameClock clock = script ? FrameClock::Fixed : FrameClock::Wall;
+    if (auto error = app.init({.assets = options.assets, .seed = options.seed, .clock = clock, .replay = std::move(script)})) {
         std::fprintf(stderr, "content error: %s\n", error->text.c_str());
         return 2;
     }
-    DesktopRun run(options, frameLimit, window, engine);
-    const int status = run.play(script);
+    DesktopRun run(options, frameLimit, window, app);
+    const int status = run.play();
     if (options.stats) run.printStats();
     return status;
 }

@@ -11,10 +11,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/Registration.h"
-#include "app/ReplayHooks.h"
-#include "app/Trace.h"
-#include "platform/Engine.h"
+#include "app/GameApp.h"
 
 namespace {
 
@@ -67,30 +64,30 @@ int main(int argc, char** argv) {
         if (!trace) return fail("cannot write " + options.trace);
     }
 
-    registerAllComponents();
-    engine::Engine engine({.assetsRoot = options.assets, .seed = options.seed});
-    if (auto error = engine.loadContent()) {
+    const bool scripted = script.has_value();
+    GameApp app;
+    GameOptions game{.assets = options.assets,
+                     .seed = options.seed,
+                     .screenWidth = options.screenWidth ? options.screenWidth : kScreenWidth,
+                     .screenHeight = options.screenHeight ? options.screenHeight : kScreenHeight,
+                     .clock = FrameClock::Fixed,
+                     .replay = std::move(script)};
+    if (trace.is_open()) game.trace = [&trace](const std::string& line) { trace << line << '\n'; };
+    if (auto error = app.init(std::move(game))) {
         std::fprintf(stderr, "content error: %s\n", error->text.c_str());
         return 2;
     }
-    engine.inputQueue().setScreenSize(options.screenWidth ? options.screenWidth : kScreenWidth,
-                                      options.screenHeight ? options.screenHeight : kScreenHeight);
 
-    engine::ReplayRunner runner(engine, gameReplayHooks());
-    if (trace.is_open()) runner.afterFrame = [&trace] { trace << traceFrame() << '\n'; };
-    if (script) {
-        std::string error;
-        if (!runner.run(*script, error)) return fail(options.replay + ": " + error);
+    // The clock is fixed: `now` is never read.
+    if (scripted) {
+        GameApp::FrameResult result;
+        while ((result = app.frame(0.0)) == GameApp::FrameResult::Ran) {}
+        if (result == GameApp::FrameResult::ReplayFailed) return fail(options.replay + ": " + app.replayError());
     } else {
-        long frames = long(options.seconds / runner.frameTime() + 0.5);
-        engine::ReplayCommand wait{};
-        wait.kind = engine::ReplayCommand::Kind::Wait;
-        wait.frames = int(frames);
-        engine::ReplayScript idle{{wait}};
-        std::string error;
-        runner.run(idle, error);
+        const long frames = long(options.seconds / GameApp::kFixedFrameTime + 0.5);
+        for (long i = 0; i < frames; ++i) app.frame(0.0);
     }
     engine::Log::line("packitup-headless: " + std::to_string(engine::Time::frameCount()) + " frames over " +
-                      std::to_string(engine.scene().objects().size()) + " scene objects");
+                      std::to_string(app.engine().scene().objects().size()) + " scene objects");
     return 0;
 }

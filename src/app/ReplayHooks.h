@@ -1,4 +1,4 @@
-// What the replay runner needs to know of the game: open screens, the state, the level, and
+// What the replay player needs to know of the game: open screens, the state, the level, and
 // where an @PATH target or a UI object is on screen this frame.
 #pragma once
 

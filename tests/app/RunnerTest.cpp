@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Registration.h"
+#include "app/GameApp.h"
 #include "app/ReplayHooks.h"
-#include "app/Trace.h"
 #include "core/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -38,29 +37,29 @@ protected:
         root_ = std::filesystem::temp_directory_path() / ("packitup-runner-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_);
         std::ofstream(root_ / "Scene.json") << kScene;
-        registerAllComponents();
         engine::componentType<Counter>();
         GameManager::ResetForNewRun();
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = root_.string(), .seed = 1});
-        auto error = engine_->loadContent();
+        auto error = app_.init({.assets = root_.string(), .seed = 1, .screenWidth = 540, .screenHeight = 960,
+                                .trace = [this](const std::string& line) { trace_.push_back(line); }});
         ASSERT_FALSE(error) << error->text;
-        engine_->inputQueue().setScreenSize(540, 960);
     }
     void TearDown() override {
-        engine_.reset();
+        app_.shutdown();
         std::filesystem::remove_all(root_);
     }
     bool play(const std::string& text, std::string& error) {
         auto script = engine::ReplayScript::parse(text, error);
         if (!script) return false;
-        engine::ReplayRunner runner(*engine_, gameReplayHooks());
-        runner.afterFrame = [this] { trace_.push_back(traceFrame()); };
-        return runner.run(*script, error);
+        app_.play(std::move(*script));
+        GameApp::FrameResult result;
+        while ((result = app_.frame(0.0)) == GameApp::FrameResult::Ran) {}
+        error = app_.replayError();
+        return result == GameApp::FrameResult::ReplayDone;
     }
-    Counter& counter() { return *engine_->scene().find("Counter")->getComponent<Counter>(); }
+    Counter& counter() { return *app_.engine().scene().find("Counter")->getComponent<Counter>(); }
 
     std::filesystem::path root_;
-    std::unique_ptr<engine::Engine> engine_;
+    GameApp app_;
     std::vector<std::string> trace_;
 };
 
@@ -81,7 +80,7 @@ TEST_F(RunnerTest, APathTargetsTheFirstColliderInItsHierarchy) {
     ASSERT_TRUE(play("wait 1", error)) << error;
     auto point = gameReplayHooks().resolve("Crate");
     ASSERT_TRUE(point);
-    glm::vec3 lid = engine_->scene().find("Lid")->transform().position();
+    glm::vec3 lid = app_.engine().scene().find("Lid")->transform().position();
     glm::vec3 expected = engine::Camera::main()->worldToScreen(lid);
     EXPECT_NEAR(point->x, expected.x, 1e-3);
     EXPECT_NEAR(point->y, expected.y, 1e-3);

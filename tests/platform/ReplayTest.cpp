@@ -1,4 +1,4 @@
-// Replay scripts: what the parser refuses (with the line), and how the runner turns commands into
+// Replay scripts: what the parser refuses (with the line), and how the player turns commands into
 // frames of input.
 #include "TestSupport.h"
 
@@ -71,8 +71,9 @@ protected:
         auto script = ReplayScript::parse(text, error);
         EXPECT_TRUE(script) << error;
         std::vector<std::string> frames;
-        ReplayRunner runner(Engine::current(), hooks);
-        runner.afterFrame = [&] {
+        ReplayPlayer player(*script, hooks);
+        while (player.next(Engine::current().inputQueue()) == ReplayPlayer::State::Running) {
+            Engine::current().frame(player.frameTime());
             std::string line = std::to_string(Time::frameCount()) + ":";
             if (Input::touchCount()) line += " touch" + std::to_string(int(Input::touch(0).phase));
             if (Input::buttonDown()) line += " down";
@@ -81,9 +82,8 @@ protected:
             glm::vec2 p = Input::pointerPosition();
             line += " @" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
             frames.push_back(line);
-        };
-        bool ok = runner.run(*script, error);
-        if (errorOut) *errorOut = ok ? "" : error;
+        }
+        if (errorOut) *errorOut = player.error();
         return frames;
     }
     ReplayHooks hooks;

@@ -105,8 +105,7 @@ TEST_F(MonkeyTest, TwoHundredThousandFramesOfRandomPlayLeaveTheGameSound) {
     std::string broken;
     float previousRatio = 0.0f, ratio = 0.0f;
     std::set<int> levelsSeen;
-    engine::ReplayRunner runner(engine(), gameReplayHooks());
-    runner.afterFrame = [&] {
+    auto checkFrame = [&] {
         if (!broken.empty()) return;
         broken = brokenRule(previousRatio);
         if (!broken.empty()) broken = "frame " + std::to_string(engine::Time::frameCount()) + ": " + broken + "\n" + traceFrame();
@@ -118,9 +117,9 @@ TEST_F(MonkeyTest, TwoHundredThousandFramesOfRandomPlayLeaveTheGameSound) {
         auto hand = chance(50) ? PlayerBot::Hand::Touch : PlayerBot::Hand::Mouse;
         std::string error;
         auto script = engine::ReplayScript::parse(randomAction(hand), error);
-        ASSERT_TRUE(script) << error;  // the monkey writes only lines the runner reads
+        ASSERT_TRUE(script) << error;  // the monkey writes only lines the player reads
         // A target that has gone meanwhile is the monkey's mistake, not the game's: go on.
-        runner.run(*script, error);
+        playThrough(std::move(*script), checkFrame);
     }
     EXPECT_EQ(broken, "");
     EXPECT_EQ(levelsSeen, (std::set<int>{1, 2, 3}));

@@ -1,11 +1,12 @@
 // Playing the shipped game through input only, as a player would: a replay script drives the
-// headless runner and every frame's trace is kept, parsed, for the test to read.
+// game app frame by frame and every frame's trace is kept, parsed, for the test to read.
 #pragma once
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestSupport.h"
-#include "app/Registration.h"
+#include "app/GameApp.h"
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
 #include "core/GameManager.h"
@@ -25,27 +26,31 @@ namespace scenario {
 class Game : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerAllComponents();
         gametest::resetServices();
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = PACKITUP_ASSETS, .seed = 7});
-        auto error = engine_->loadContent();
+        auto error = app_.init({.assets = PACKITUP_ASSETS, .seed = 7, .screenWidth = 1080, .screenHeight = 1920,
+                                .trace = [this](const std::string& line) { frames_.push_back(line); }});
         ASSERT_FALSE(error) << error->text;
-        engine_->inputQueue().setScreenSize(1080, 1920);
     }
     void TearDown() override {
         recordPlayed();
-        engine_.reset();
+        app_.shutdown();
     }
 
-    // Plays the script; the test fails with the runner's message when a line cannot be played.
+    // Plays the script; the test fails with the player's message when a line cannot be played.
     void play(const std::string& script) {
         played_ += script + "\n";
         std::string error;
         auto parsed = engine::ReplayScript::parse(script, error);
         ASSERT_TRUE(parsed) << error;
-        engine::ReplayRunner runner(*engine_, gameReplayHooks());
-        runner.afterFrame = [this] { frames_.push_back(traceFrame()); };
-        ASSERT_TRUE(runner.run(*parsed, error)) << error;
+        ASSERT_EQ(playThrough(std::move(*parsed)), GameApp::FrameResult::ReplayDone) << app_.replayError();
+    }
+    // Frames until the script has ended or failed; `afterFrame` runs after each of them.
+    GameApp::FrameResult playThrough(engine::ReplayScript script, const std::function<void()>& afterFrame = {}) {
+        app_.play(std::move(script));
+        GameApp::FrameResult result;
+        while ((result = app_.frame(0.0)) == GameApp::FrameResult::Ran)
+            if (afterFrame) afterFrame();
+        return result;
     }
     // The trace of the latest frame, parsed.
     engine::Json last() const {
@@ -84,7 +89,7 @@ protected:
         return inView() || (pieceX() > 0.0f && pieceX() < 1080.0f);
     }
     GameManager& game() { return GameManager::Istance(); }
-    engine::Engine& engine() { return *engine_; }
+    engine::Engine& engine() { return app_.engine(); }
 
     // With PACKITUP_RECORD_REPLAYS=DIR, every test leaves what it played as DIR/<Suite>.<Test>.replay:
     // scripts/golden-traces keeps those as the scenario replays whose traces must not change.
@@ -97,7 +102,7 @@ protected:
         std::ofstream(std::filesystem::path(folder) / (name + ".replay")) << played_;
     }
 
-    std::unique_ptr<engine::Engine> engine_;
+    GameApp app_;
     std::vector<std::string> frames_;
     std::string played_;  // every line played so far: the test as a replay file
 };

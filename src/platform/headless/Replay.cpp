@@ -4,7 +4,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/Engine.h"
 
 namespace engine {
 
@@ -170,84 +169,79 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text, std::st
 
 // --- playing -----------------------------------------------------------------------------------
 
-void ReplayRunner::frame() {
-    engine_.frame(dt_);
-    if (afterFrame) afterFrame();
+ReplayPlayer::State ReplayPlayer::fail(const ReplayCommand& command, const std::string& why) {
+    error_ = "line " + std::to_string(command.line) + ": " + why;
+    return state_ = State::Failed;
 }
 
-bool ReplayRunner::locate(const ReplayCommand& command, glm::vec2& at, std::string& error) const {
-    const ReplayPoint& point = command.point;
-    if (point.path.empty()) {
-        at = point.pixels;
-        return true;
-    }
+bool ReplayPlayer::reached(const ReplayCommand& waitFor) const {
+    if (waitFor.what == "screen") return hooks_.screenOpen && hooks_.screenOpen(waitFor.value);
+    if (waitFor.what == "state") return hooks_.state && hooks_.state() == waitFor.value;
+    return hooks_.level && std::to_string(hooks_.level()) == waitFor.value;
+}
+
+std::optional<glm::vec2> ReplayPlayer::locate(const ReplayPoint& point) const {
+    if (point.path.empty()) return point.pixels;
     std::optional<glm::vec2> found = hooks_.resolve ? hooks_.resolve(point.path) : std::nullopt;
-    if (!found) {
-        error = "line " + std::to_string(command.line) + ": @" + point.path + " names no object";
-        return false;
-    }
-    at = *found + point.offset;
-    return true;
+    if (!found) return std::nullopt;
+    return *found + point.offset;
 }
 
-bool ReplayRunner::waitFor(const ReplayCommand& command, std::string& error) {
-    auto reached = [&] {
-        if (command.what == "screen") return hooks_.screenOpen && hooks_.screenOpen(command.value);
-        if (command.what == "state") return hooks_.state && hooks_.state() == command.value;
-        return hooks_.level && std::to_string(hooks_.level()) == command.value;
-    };
-    for (int waited = 0; !reached(); ++waited) {
-        if (waited == kMaxWaitFrames) {
-            error = "line " + std::to_string(command.line) + ": waited " + std::to_string(kMaxWaitFrames) +
-                    " frames for " + command.what + " " + command.value;
-            return false;
-        }
-        frame();
-    }
-    return true;
-}
-
-bool ReplayRunner::run(const ReplayScript& script, std::string& error) {
-    InputQueue& input = engine_.inputQueue();
+ReplayPlayer::State ReplayPlayer::next(InputQueue& input) {
     constexpr int kFinger = 0;
-    for (const ReplayCommand& c : script.commands) {
-        glm::vec2 at(0.0f);
+    // Commands that take no frame (a frame time, a wait already met) are passed through at once.
+    while (state_ == State::Running && at_ < script_.commands.size()) {
+        const ReplayCommand& c = script_.commands[at_];
+        const int step = step_++;
         switch (c.kind) {
-            case Kind::Dt: dt_ = c.seconds; continue;
+            case Kind::Dt:
+                dt_ = c.seconds;
+                finishCommand();
+                continue;
             case Kind::Wait:
-                for (int i = 0; i < c.frames; ++i) frame();
+                if (step < c.frames) return state_;
+                finishCommand();
                 continue;
             case Kind::WaitFor:
-                if (!waitFor(c, error)) return false;
-                continue;
+                if (reached(c)) {
+                    finishCommand();
+                    continue;
+                }
+                if (step == kMaxWaitFrames)
+                    return fail(c, "waited " + std::to_string(kMaxWaitFrames) + " frames for " + c.what + " " + c.value);
+                return state_;
+            case Kind::Click: {
+                if (step == 1) {  // released on the frame after the press
+                    input.buttonUp();
+                    finishCommand();
+                    return state_;
+                }
+                std::optional<glm::vec2> centre = hooks_.uiCentre ? hooks_.uiCentre(c.what) : std::nullopt;
+                if (!centre) return fail(c, "no UI object named " + c.what);
+                input.pointerMove(*centre);
+                input.buttonDown();
+                return state_;
+            }
             case Kind::TouchHold: break;
             case Kind::KeyDown: input.keyDown(Key::W); break;
             case Kind::KeyUp: input.keyUp(Key::W); break;
-            case Kind::Click: {
-                std::optional<glm::vec2> centre = hooks_.uiCentre ? hooks_.uiCentre(c.what) : std::nullopt;
-                if (!centre) {
-                    error = "line " + std::to_string(c.line) + ": no UI object named " + c.what;
-                    return false;
-                }
-                input.pointerMove(*centre);
-                input.buttonDown();
-                frame();
-                input.buttonUp();
-                break;
-            }
-            default:
-                if (!locate(c, at, error)) return false;
-                if (c.kind == Kind::TouchDown) input.touchDown(kFinger, at);
-                if (c.kind == Kind::TouchMove) input.touchMove(kFinger, at);
-                if (c.kind == Kind::TouchUp) input.touchUp(kFinger, at);
-                if (c.kind == Kind::MouseDown || c.kind == Kind::MouseMove || c.kind == Kind::MouseUp) input.pointerMove(at);
+            default: {
+                std::optional<glm::vec2> at = locate(c.point);
+                if (!at) return fail(c, "@" + c.point.path + " names no object");
+                if (c.kind == Kind::TouchDown) input.touchDown(kFinger, *at);
+                if (c.kind == Kind::TouchMove) input.touchMove(kFinger, *at);
+                if (c.kind == Kind::TouchUp) input.touchUp(kFinger, *at);
+                if (c.kind == Kind::MouseDown || c.kind == Kind::MouseMove || c.kind == Kind::MouseUp) input.pointerMove(*at);
                 if (c.kind == Kind::MouseDown) input.buttonDown();
                 if (c.kind == Kind::MouseUp) input.buttonUp();
                 break;
+            }
         }
-        frame();
+        finishCommand();  // every input command lasts one frame
+        return state_;
     }
-    return true;
+    if (state_ == State::Running) state_ = State::Done;
+    return state_;
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Replay scripts: parsing them, and playing them on the headless front end frame by frame.
+// Replay scripts: parsing them, and playing them one frame per call from whatever loop runs the game.
 // A script is text, one command a line, '#' starts a comment; every input command lasts one frame.
 //
 //   dt 0.02                     frame time for the following frames (default 1/60 s)
@@ -12,7 +12,7 @@
 //
 // X Y are pixels (origin bottom-left), or one @PATH with an optional +DX,DY: PATH is an object
 // name followed by /N child indices (@Cubes/0, @Btn_GameStart(Clone)). It resolves in the frame it
-// is used, through the hooks the front end gives the runner.
+// is used, through the hooks the front end gives the player.
 #pragma once
 
 #include <functional>
@@ -22,9 +22,9 @@
 
 #include <glm/glm.hpp>
 
-namespace engine {
+#include "platform/Input.h"
 
-class Engine;
+namespace engine {
 
 struct ReplayPoint {
     glm::vec2 pixels{0.0f};     // when there is no path
@@ -49,7 +49,7 @@ struct ReplayScript {
     static std::optional<ReplayScript> parse(const std::string& text, std::string& error);
 };
 
-// What only the game knows: the runner asks these to wait and to find where to press.
+// What only the game knows: the player asks these to wait and to find where to press.
 struct ReplayHooks {
     std::function<bool(const std::string& screen)> screenOpen;
     std::function<std::string()> state;
@@ -60,27 +60,39 @@ struct ReplayHooks {
     std::function<std::optional<glm::vec2>(const std::string& name)> uiCentre;
 };
 
-class ReplayRunner {
+// Plays a script one frame at a time. Before every frame the loop calls next(): it puts that
+// frame's input in the queue and says whether a frame is to run, at frameTime(). The script ends
+// (Done) or stops at a target that does not resolve or a wait that runs out (Failed, with error()
+// saying "line N: why") in a call that asks for no frame.
+class ReplayPlayer {
 public:
     static constexpr int kMaxWaitFrames = 2000;
+    enum class State { Running, Done, Failed };
 
-    ReplayRunner(Engine& engine, ReplayHooks hooks) : engine_(engine), hooks_(std::move(hooks)) {}
-    // Called after every frame (the trace writer).
-    std::function<void()> afterFrame;
+    ReplayPlayer(ReplayScript script, ReplayHooks hooks) : script_(std::move(script)), hooks_(std::move(hooks)) {}
 
-    // Plays the script; false with "line N: why" when a target does not resolve or a wait runs out.
-    bool run(const ReplayScript& script, std::string& error);
-
+    State next(InputQueue& input);
+    State state() const { return state_; }
     float frameTime() const { return dt_; }
+    const std::string& error() const { return error_; }
 
 private:
-    void frame();
-    bool locate(const ReplayCommand& command, glm::vec2& at, std::string& error) const;
-    bool waitFor(const ReplayCommand& command, std::string& error);
+    // The command under way is done: the next call goes on with the one after it.
+    void finishCommand() {
+        ++at_;
+        step_ = 0;
+    }
+    State fail(const ReplayCommand& command, const std::string& why);
+    bool reached(const ReplayCommand& waitFor) const;
+    std::optional<glm::vec2> locate(const ReplayPoint& point) const;
 
-    Engine& engine_;
+    ReplayScript script_;
     ReplayHooks hooks_;
+    size_t at_ = 0;  // the command under way
+    int step_ = 0;   // frames it has run so far
     float dt_ = 1.0f / 60.0f;
+    State state_ = State::Running;
+    std::string error_;
 };
 
 }  // namespace engine

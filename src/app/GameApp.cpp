@@ -1,0 +1,58 @@
+#include "app/GameApp.h"
+
+#include <algorithm>
+
+#include "app/Registration.h"
+#include "app/ReplayHooks.h"
+#include "app/Trace.h"
+
+std::optional<engine::ContentError> GameApp::init(GameOptions options) {
+    shutdown();
+    options_ = std::move(options);
+    registerAllComponents();
+    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets, .seed = options_.seed});
+    if (auto error = engine_->loadContent()) {
+        engine_.reset();
+        return error;
+    }
+    if (options_.screenWidth > 0 && options_.screenHeight > 0)
+        engine_->inputQueue().setScreenSize(options_.screenWidth, options_.screenHeight);
+    if (options_.replay) play(std::move(*options_.replay));
+    options_.replay.reset();
+    return std::nullopt;
+}
+
+void GameApp::shutdown() {
+    replay_.reset();
+    engine_.reset();
+    previousNow_.reset();
+}
+
+void GameApp::play(engine::ReplayScript script) {
+    replay_.emplace(std::move(script), gameReplayHooks());
+    replayError_.clear();
+}
+
+// The first frame has no previous one to measure from: it runs at the fixed frame time.
+float GameApp::clockFrameTime(double now) {
+    const float measured = previousNow_ ? float(now - *previousNow_) : kFixedFrameTime;
+    previousNow_ = now;
+    return std::clamp(measured, 0.0f, kLongestFrame);
+}
+
+GameApp::FrameResult GameApp::frame(double now) {
+    float dt = options_.clock == FrameClock::Wall ? clockFrameTime(now) : kFixedFrameTime;
+    if (replay_) {
+        switch (replay_->next(engine_->inputQueue())) {
+            case engine::ReplayPlayer::State::Running: dt = replay_->frameTime(); break;
+            case engine::ReplayPlayer::State::Done: replay_.reset(); return FrameResult::ReplayDone;
+            case engine::ReplayPlayer::State::Failed:
+                replayError_ = replay_->error();
+                replay_.reset();
+                return FrameResult::ReplayFailed;
+        }
+    }
+    engine_->frame(dt);
+    if (options_.trace) options_.trace(traceFrame());
+    return FrameResult::Ran;
+}
