@@ -13,7 +13,7 @@
 
 #include "app/PeakMemory.h"
 #include "platform/Input.h"
-#include "platform/gl/DesktopWindow.h"
+#include "platform/desktop/DesktopWindow.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: packitup-empty-window FRAMES (a whole number from 1 to %ld)\n", kMostFrames);
         return 1;
     }
-    engine::gl::DesktopWindow window({.vsync = false});
+    engine::desktop::DesktopWindow window({.vsync = false});
     if (!window.open()) {
         std::printf("packitup-empty-window: %s\n", window.error().c_str());
         return 3;

@@ -23,9 +23,9 @@
 #include "app/CommandLine.h"
 #include "app/PeakMemory.h"
 #include "app/GameApp.h"
-#include "platform/gl/DesktopWindow.h"
-#include "platform/gl/GlRenderer.h"
-#include "platform/gl/Screenshot.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/gles/GlRenderer.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ public:
         total_ += drawCalls;
         most_ = std::max(most_, drawCalls);
     }
-    void print(const engine::gl::GlRenderer& renderer) const {
+    void print(const engine::gles::GlRenderer& renderer) const {
         if (!renderer.failure().empty())
             std::printf("stats: draw calls per frame: none, the renderer failed: %s\n", renderer.failure().c_str());
         else if (frames_ == 0)
@@ -98,9 +98,9 @@ private:
 // beyond it, or live play.
 class DesktopRun {
 public:
-    DesktopRun(const Options& options, std::optional<long> frameLimit, engine::gl::DesktopWindow& window, GameApp& app)
+    DesktopRun(const Options& options, std::optional<long> frameLimit, engine::desktop::DesktopWindow& window, GameApp& app)
         : options_(options), frameLimit_(frameLimit), window_(window), app_(app),
-          renderer_(app.engine().service<engine::gl::GlRenderer>()) {}
+          renderer_(app.engine().service<engine::gles::GlRenderer>()) {}
 
     // The exit code.
     int play() {
@@ -120,7 +120,7 @@ public:
                 case GameApp::FrameResult::Ran: break;
             }
             if (window_.shouldClose()) continue;
-            drawCalls_.count(renderer_.drawCalls());
+            drawCalls_.count(renderer_.drawList().drawCalls());
             // Read before the swap: the back buffer holds this frame only until then.
             if (!replaying && !options_.screenshot.empty() && frameLimit_ &&
                 engine::Time::frameCount() == *frameLimit_ && !writeScreenshot())
@@ -161,7 +161,7 @@ private:
 
     bool writeScreenshot() const {
         std::string error;
-        if (!engine::gl::writeScreenshot(options_.screenshot, engine::Input::screenWidth(), engine::Input::screenHeight(),
+        if (!engine::desktop::writeScreenshot(options_.screenshot, engine::Input::screenWidth(), engine::Input::screenHeight(),
                                           error))
             std::fprintf(stderr, "packitup: %s\n", error.c_str());
         return error.empty();
@@ -169,9 +169,9 @@ private:
 
     const Options& options_;
     std::optional<long> frameLimit_;
-    engine::gl::DesktopWindow& window_;
+    engine::desktop::DesktopWindow& window_;
     GameApp& app_;
-    engine::gl::GlRenderer& renderer_;
+    engine::gles::GlRenderer& renderer_;
     DrawCallTally drawCalls_;
 };
 
@@ -186,12 +186,12 @@ int main(int argc, char** argv) {
     if (!frameLimit && !script && !options.screenshot.empty()) frameLimit = kScreenshotFrames;
 
     // A run that ends by itself need not wait for the screen's refresh.
-    engine::gl::WindowConfig config{.vsync = !frameLimit};
+    engine::desktop::WindowConfig config{.vsync = !frameLimit};
     if (options.screenWidth) {
         config.width = options.screenWidth;
         config.height = options.screenHeight;
     }
-    engine::gl::DesktopWindow window(config);
+    engine::desktop::DesktopWindow window(config);
     if (!window.open()) {
         std::printf("packitup: %s\n", window.error().c_str());
         return 3;

@@ -1,24 +1,16 @@
-#include "platform/gl/GlRenderer.h"
+#include "platform/gles/GlRenderer.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include <cassert>
 
-#include <algorithm>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/Camera.h"
 #include "platform/Log.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ui.h"
-#include "platform/gl/FontAtlas.h"
-#include "platform/gl/PrimitiveMeshes.h"
-#include "platform/gl/Shaders.h"
+#include "platform/gles/Gl.h"
+#include "platform/gles/Shaders.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/PrimitiveMeshes.h"
 
-namespace engine::gl {
+namespace engine::gles {
 
 namespace {
 
@@ -42,9 +34,10 @@ unsigned compileStage(GLenum stage, const std::string& source, std::string& erro
 }
 
 unsigned linkProgram(ShaderProgram which, std::string& error) {
-    GLuint vertex = compileStage(GL_VERTEX_SHADER, vertexShaderSource(which, kDesktopGlslVersion), error);
+    const char* version = kOpenGlEs ? kWebGlslVersion : kDesktopGlslVersion;
+    GLuint vertex = compileStage(GL_VERTEX_SHADER, vertexShaderSource(which, version), error);
     if (!vertex) return 0;
-    GLuint fragment = compileStage(GL_FRAGMENT_SHADER, fragmentShaderSource(which, kDesktopGlslVersion), error);
+    GLuint fragment = compileStage(GL_FRAGMENT_SHADER, fragmentShaderSource(which, version), error);
     if (!fragment) {
         glDeleteShader(vertex);
         return 0;
@@ -114,19 +107,19 @@ bool GlRenderer::ensureReady() {
     // vertex array also reads the per-object data from the one instance buffer.
     glGenBuffers(1, &instanceBuffer_);
     for (size_t i = 0; i < meshes_.size(); ++i) {
-        std::vector<MeshVertex> vertices = primitiveTriangles(Mesh(i));
+        std::vector<render::MeshVertex> vertices = render::primitiveTriangles(Mesh(i));
         MeshBuffers& mesh = meshes_[i];
         glGenVertexArrays(1, &mesh.vertexArray);
         glGenBuffers(1, &mesh.vertexBuffer);
         glBindVertexArray(mesh.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(render::MeshVertex)), vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(render::MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(render::MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(render::MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(render::MeshVertex, normal)));
         mesh.vertexCount = int(vertices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint location = kFirstInstanceAttribute; location < kEndInstanceAttribute; ++location) {
@@ -160,8 +153,8 @@ bool GlRenderer::ensureReady() {
     glGenTextures(1, &atlasTexture_);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font::kAtlasWidth, font::kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font::kAtlas);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, render::font::kAtlasWidth, render::font::kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 render::font::kAtlas);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -176,50 +169,26 @@ bool GlRenderer::ensureReady() {
 
 void GlRenderer::step(FrameStep step) {
     if (step != FrameStep::Draw || !drawing_ || !ensureReady()) return;
-    meshesDrawn_ = 0;
-    imagesDrawn_ = 0;
-    textsDrawn_ = 0;
-    drawCalls_ = 0;
-    int width = std::max(1, Input::screenWidth());
-    int height = std::max(1, Input::screenHeight());
-    glViewport(0, 0, width, height);
-    glClearColor(kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-    glClearDepth(1.0);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawScene();
-    drawUi(width, height);
-    glBindVertexArray(0);
+    render::buildDrawList(list_);
+    submit(list_);
 }
 
-void GlRenderer::drawScene() {
-    const Camera* camera = Camera::main();
-    if (!camera) return;
-    const glm::mat4 view = camera->view();
-    const glm::mat4 viewProjection = camera->projection() * view;
+void GlRenderer::submit(const render::DrawList& list) {
+    if (!ensureReady()) return;
+    drawCallsIssued_ = 0;
+    glViewport(0, 0, list.screenWidth, list.screenHeight);
+    glClearColor(kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // depth clears to 1, GL's default
+    if (list.hasCamera) drawScene(list);
+    drawUi(list);
+    glBindVertexArray(0);
+    assert(drawCallsIssued_ == list.drawCalls() && "the draw list's count is what the renderer issues");
+}
 
-    opaque_.clear();
-    transparent_.clear();
-    for (const auto& object : Engine::current().scene().objects()) {
-        if (object->destroying()) continue;
-        const auto* renderer = object->getComponent<MeshRenderer>();
-        if (!renderer || !renderer->visible()) continue;
-        const glm::vec4 color = renderer->materials.front().color;
-        if (color.a <= 0.0f) continue;
-        const glm::mat4 model = object->transform().localToWorld();
-        // Eye space looks down -z, so the farther a mesh the more negative its z.
-        const float depth = (view * model[3]).z;
-        (color.a < 1.0f ? transparent_ : opaque_).push_back({renderer->mesh, color, model, depth});
-    }
-    collectParticles(*camera, view);
-    // Opaque meshes grouped by mesh, so each kind is one draw whatever its colours; transparent
-    // ones back to front so that what is nearer blends over what is behind.
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
-    std::stable_sort(transparent_.begin(), transparent_.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
-
+void GlRenderer::drawScene(const render::DrawList& list) {
     glUseProgram(litProgram_);
-    glUniformMatrix4fv(uniform(litProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(uniform(litProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(list.viewProjection));
     const glm::vec3 towardsLight = glm::normalize(kTowardsLight);
     glUniform3fv(uniform(litProgram_, "uLightDirection"), 1, glm::value_ptr(towardsLight));
     glUniform1f(uniform(litProgram_, "uAmbient"), kAmbient);
@@ -229,66 +198,34 @@ void GlRenderer::drawScene() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    // All instances go up in one upload, opaque first; each run then points into its part.
+    // All instances go up in one upload, opaque first; each batch then points into its part.
     instances_.clear();
-    for (const auto* items : {&opaque_, &transparent_})
-        for (const DrawItem& item : *items)
+    for (const auto* items : {&list.opaque, &list.transparent})
+        for (const render::MeshInstance& item : *items)
             instances_.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), item.color});
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawItems(opaque_, 0);
+    drawBatches(list.opaqueBatches, 0);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawItems(transparent_, opaque_.size());
+    drawBatches(list.transparentBatches, list.opaque.size());
     glDepthMask(GL_TRUE);
 }
 
-namespace {
-constexpr float kTumblePerSpin = 1.7f;             // turns about its length per turn about the line of sight
-constexpr glm::vec3 kPaperStrip{1.0f, 0.55f, 1.0f};  // a strip, not a square
-}  // namespace
-
-void GlRenderer::collectParticles(const Camera& camera, const glm::mat4& view) {
-    // Each particle is a strip of paper: a quad turned to face the camera (a quad faces local -z,
-    // the camera looks along its +z), spun about the line of sight and tumbling about its own
-    // length, so that it flickers as it falls.
-    const glm::mat4 facing = glm::mat4_cast(camera.gameObject().transform().rotation());
-    for (const auto& object : Engine::current().scene().objects()) {
-        if (object->destroying()) continue;
-        const auto* system = object->getComponent<ParticleSystem>();
-        if (!system || !object->activeInHierarchy()) continue;
-        for (const Particle& particle : system->particles()) {
-            const glm::vec4 color = particle.currentColor();
-            if (color.a <= 0.0f || particle.size <= 0.0f) continue;
-            glm::mat4 model = glm::translate(glm::mat4(1.0f), particle.position) * facing;
-            model = glm::rotate(model, glm::radians(particle.rotation), glm::vec3(0.0f, 0.0f, 1.0f));
-            model = glm::rotate(model, glm::radians(particle.rotation * kTumblePerSpin), glm::vec3(1.0f, 0.0f, 0.0f));
-            model = glm::scale(model, particle.size * kPaperStrip);
-            const float depth = (view * glm::vec4(particle.position, 1.0f)).z;
-            (color.a < 1.0f ? transparent_ : opaque_).push_back({Mesh::Quad, color, model, depth});
-        }
-    }
-}
-
-void GlRenderer::drawItems(const std::vector<DrawItem>& items, size_t firstInstance) {
-    // The instance buffer stays bound; each run re-points the instance attributes at its start,
+void GlRenderer::drawBatches(const std::vector<render::MeshBatch>& batches, size_t firstInstance) {
+    // The instance buffer stays bound; each batch re-points the instance attributes at its start,
     // since neither GL 3.3 nor WebGL 2 can start an instanced draw at a later instance.
-    for (size_t start = 0; start < items.size();) {
-        const Mesh mesh = items[start].mesh;
-        size_t end = start + 1;
-        while (end < items.size() && items[end].mesh == mesh) ++end;
-        const MeshBuffers& buffers = meshes_[size_t(mesh)];
+    for (const render::MeshBatch& batch : batches) {
+        const MeshBuffers& buffers = meshes_[size_t(batch.mesh)];
         glBindVertexArray(buffers.vertexArray);
-        pointInstanceAttributes(firstInstance + start);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertexCount, GLsizei(end - start));
-        meshesDrawn_ += int(end - start);
-        ++drawCalls_;
-        start = end;
+        pointInstanceAttributes(firstInstance + batch.first);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertexCount, GLsizei(batch.count));
+        ++drawCallsIssued_;
     }
 }
 
@@ -306,75 +243,53 @@ void GlRenderer::pointInstanceAttributes(size_t firstInstance) {
     glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
 }
 
-void GlRenderer::drawUi(int width, int height) {
+void GlRenderer::drawUi(const render::DrawList& list) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const float width = float(list.screenWidth), height = float(list.screenHeight);
     glUseProgram(uiProgram_);
     glBindVertexArray(uiVertexArray_);
-    glUniform2f(uniform(uiProgram_, "uScreenSize"), float(width), float(height));
+    glUniform2f(uniform(uiProgram_, "uScreenSize"), width, height);
     const GLint rectLocation = uniform(uiProgram_, "uRect");
     const GLint colorLocation = uniform(uiProgram_, "uColor");
     const GLint radiusLocation = uniform(uiProgram_, "uCornerRadius");
     glUseProgram(textProgram_);
-    glUniform2f(uniform(textProgram_, "uScreenSize"), float(width), float(height));
+    glUniform2f(uniform(textProgram_, "uScreenSize"), width, height);
     glUniform1i(uniform(textProgram_, "uAtlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glBindVertexArray(textVertexArray_);
     bool textBound = true;  // which program is in use
-    // The draw list is already in drawing order: later entries go on top. An object with both an
-    // image and a label shows the label over the image.
-    for (const UiElement& element : UiSystem::current().drawList()) {
-        if (element.rect.width <= 0.0f || element.rect.height <= 0.0f) continue;
-        const auto* image = element.object->getComponent<Image>();
-        if (image && image->color.a > 0.0f) {
-            if (textBound) {
-                glUseProgram(uiProgram_);
-                glBindVertexArray(uiVertexArray_);
-                textBound = false;
-            }
-            glUniform4f(rectLocation, element.rect.x, element.rect.y, element.rect.width, element.rect.height);
-            glUniform4fv(colorLocation, 1, glm::value_ptr(image->color));
-            glUniform1f(radiusLocation, image->cornerRadius * element.scale);
-            glDrawArrays(GL_TRIANGLES, 0, 6);
-            ++drawCalls_;
-            ++imagesDrawn_;
+    for (const render::UiItem& item : list.ui) {
+        const bool label = item.kind == render::UiItem::Kind::Label;
+        if (label != textBound) {
+            glUseProgram(label ? textProgram_ : uiProgram_);
+            glBindVertexArray(label ? textVertexArray_ : uiVertexArray_);
+            textBound = label;
         }
-        const auto* text = element.object->getComponent<Text>();
-        if (text && !text->text.empty()) {
-            if (!textBound) {
-                glUseProgram(textProgram_);
-                glBindVertexArray(textVertexArray_);
-                textBound = true;
-            }
-            drawText(*text, element.rect, element.scale);
+        if (label) {
+            drawLabel(list, item);
+            continue;
         }
+        glUniform4f(rectLocation, item.rect.x, item.rect.y, item.rect.width, item.rect.height);
+        glUniform4fv(colorLocation, 1, glm::value_ptr(item.color));
+        glUniform1f(radiusLocation, item.cornerRadius);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++drawCallsIssued_;
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawText(const Text& text, const Rect& rect, float scale) {
-    const std::vector<TextRun>* runs = nullptr;
-    if (const auto* rich = dynamic_cast<const RichText*>(&text)) {
-        runs = &rich->runs();
-    } else {
-        plainRun_.resize(1);
-        plainRun_[0].text = text.text;
-        plainRun_[0].bold = false;
-        plainRun_[0].color = text.color;
-        runs = &plainRun_;
-    }
-    glyphs_.clear();
-    layoutText(*runs, text.fontSize, scale, text.alignment, rect, glyphs_);
-    if (glyphs_.empty()) return;
+void GlRenderer::drawLabel(const render::DrawList& list, const render::UiItem& label) {
     textVertices_.clear();
     auto vertex = [&](float x, float y, float u, float v, const glm::vec4& c) {
         textVertices_.insert(textVertices_.end(), {x, y, u, v, c.r, c.g, c.b, c.a});
     };
-    for (const GlyphQuad& q : glyphs_) {
+    for (size_t i = label.firstGlyph; i < label.firstGlyph + label.glyphCount; ++i) {
+        const render::GlyphQuad& q = list.glyphs[i];
         // uvMin is the glyph's top-left (min.x, max.y); v grows downwards in the atlas.
         vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMax.y, q.color);
         vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMax.y, q.color);
@@ -385,9 +300,8 @@ void GlRenderer::drawText(const Text& text, const Rect& rect, float scale) {
     }
     glBindBuffer(GL_ARRAY_BUFFER, textVertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textVertices_.size() * sizeof(float)), textVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(glyphs_.size() * 6));
-    ++drawCalls_;
-    ++textsDrawn_;
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(label.glyphCount * 6));
+    ++drawCallsIssued_;
 }
 
-}  // namespace engine::gl
+}  // namespace engine::gles

@@ -1,4 +1,4 @@
-#include "platform/gl/Screenshot.h"
+#include "platform/desktop/Screenshot.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace engine::gl {
+namespace engine::desktop {
 
 bool writeScreenshot(const std::string& path, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
@@ -39,4 +39,4 @@ bool writeScreenshot(const std::string& path, int width, int height, std::string
     return true;
 }
 
-}  // namespace engine::gl
+}  // namespace engine::desktop

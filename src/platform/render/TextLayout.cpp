@@ -1,11 +1,11 @@
-#include "platform/gl/TextLayout.h"
+#include "platform/render/TextLayout.h"
 
 #include <algorithm>
 
 #include "platform/Utf8.h"
-#include "platform/gl/FontAtlas.h"
+#include "platform/render/FontAtlas.h"
 
-namespace engine::gl {
+namespace engine::render {
 
 namespace {
 
@@ -109,4 +109,4 @@ void layoutText(const std::vector<TextRun>& runs, float fontSize, float scale, T
     }
 }
 
-}  // namespace engine::gl
+}  // namespace engine::render

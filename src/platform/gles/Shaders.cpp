@@ -1,6 +1,6 @@
-#include "platform/gl/Shaders.h"
+#include "platform/gles/Shaders.h"
 
-namespace engine::gl {
+namespace engine::gles {
 
 namespace {
 
@@ -125,4 +125,4 @@ std::string fragmentShaderSource(ShaderProgram program, const char* versionLine)
     return withVersion(versionLine, fragmentBody(program));
 }
 
-}  // namespace engine::gl
+}  // namespace engine::gles

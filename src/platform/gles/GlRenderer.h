@@ -1,8 +1,7 @@
-// The desktop renderer: an engine service that draws the scene and the UI in frame step 9 with
-// OpenGL 3.3 core. Needs the window's GL context to be current whenever a frame runs.
-// Meshes are drawn instanced: one call per run of objects sharing a mesh (all opaque objects of a
-// kind at once; transparent ones in their back-to-front order). Text and RichText labels are drawn
-// in the baked font, one draw call per label.
+// The renderer: an engine service that, in frame step 9, builds the frame's draw list and submits
+// it with OpenGL 3.3 core or OpenGL ES 3.0 / WebGL 2 (see Gl.h). Needs a GL context to be current
+// whenever a frame runs. It issues one draw call per mesh batch and per UI item of the list, so
+// the list's drawCalls() is what a frame costs.
 #pragma once
 
 #include <array>
@@ -12,14 +11,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/Engine.h"
-#include "platform/MeshRenderer.h"
-#include "platform/gl/TextLayout.h"
+#include "platform/render/DrawList.h"
 
-namespace engine {
-class Camera;
-}
-
-namespace engine::gl {
+namespace engine::gles {
 
 class GlRenderer : public Service {
 public:
@@ -30,17 +24,15 @@ public:
     static GlRenderer& current() { return Engine::current().service<GlRenderer>(); }
 
     void step(FrameStep step) override;
+    // Draws `list` into the current framebuffer; nothing when the shaders or buffers failed.
+    void submit(const render::DrawList& list);
 
     // False: frames run without drawing (a window being closed). True by default.
     void setDrawing(bool drawing) { drawing_ = drawing; }
     // Shaders or buffers could not be made; the first reason, else empty. Nothing is drawn then.
     const std::string& failure() const { return failure_; }
-    // Meshes and UI rectangles drawn in the last frame.
-    int meshesDrawn() const { return meshesDrawn_; }
-    int imagesDrawn() const { return imagesDrawn_; }
-    int textsDrawn() const { return textsDrawn_; }
-    // Draw calls issued in the last frame, scene and UI together.
-    int drawCalls() const { return drawCalls_; }
+    // What the last frame drawn showed (empty before the first).
+    const render::DrawList& drawList() const { return list_; }
 
     static constexpr glm::vec3 kTowardsLight{0.35f, 0.8f, 0.5f};  // world space, before normalising
     static constexpr float kAmbient = 0.45f;                       // share of light on faces in shadow
@@ -52,12 +44,6 @@ private:
         unsigned vertexBuffer = 0;
         int vertexCount = 0;
     };
-    struct DrawItem {
-        Mesh mesh;
-        glm::vec4 color;
-        glm::mat4 model;
-        float depth;  // along the camera's view, for sorting the transparent ones
-    };
     // What the lit shader reads per instance, in the order of its attributes.
     struct Instance {
         glm::mat4 model;
@@ -67,16 +53,16 @@ private:
     static_assert(sizeof(Instance) == 29 * sizeof(float), "the instance attributes read tightly packed floats");
 
     bool ensureReady();
-    void drawScene();
-    void collectParticles(const Camera& camera, const glm::mat4& view);
-    void drawUi(int width, int height);
-    void drawItems(const std::vector<DrawItem>& items, size_t firstInstance);
+    void drawScene(const render::DrawList& list);
+    void drawBatches(const std::vector<render::MeshBatch>& batches, size_t firstInstance);
     void pointInstanceAttributes(size_t firstInstance);
-    void drawText(const Text& text, const Rect& rect, float scale);
+    void drawUi(const render::DrawList& list);
+    void drawLabel(const render::DrawList& list, const render::UiItem& label);
 
     bool ready_ = false;
     bool drawing_ = true;
     std::string failure_;
+    render::DrawList list_;  // kept between frames to keep its capacity
     unsigned litProgram_ = 0;
     unsigned uiProgram_ = 0;
     std::array<MeshBuffers, 6> meshes_{};  // by Mesh
@@ -88,15 +74,8 @@ private:
     unsigned textVertexArray_ = 0;
     unsigned textVertexBuffer_ = 0;
     unsigned atlasTexture_ = 0;
-    int textsDrawn_ = 0;
-    int drawCalls_ = 0;
-    std::vector<GlyphQuad> glyphs_;  // kept between frames to keep their capacity
     std::vector<float> textVertices_;
-    std::vector<TextRun> plainRun_;
-    int meshesDrawn_ = 0;
-    int imagesDrawn_ = 0;
-    std::vector<DrawItem> opaque_;       // kept between frames to keep their capacity
-    std::vector<DrawItem> transparent_;
+    int drawCallsIssued_ = 0;  // in the frame being drawn, to hold against the list's count
 };
 
-}  // namespace engine::gl
+}  // namespace engine::gles

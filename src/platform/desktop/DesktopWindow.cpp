@@ -1,4 +1,4 @@
-#include "platform/gl/DesktopWindow.h"
+#include "platform/desktop/DesktopWindow.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -9,7 +9,7 @@
 
 #include "platform/Input.h"
 
-namespace engine::gl {
+namespace engine::desktop {
 
 namespace {
 
@@ -137,4 +137,4 @@ int DesktopWindow::framebufferHeight() const {
     return height;
 }
 
-}  // namespace engine::gl
+}  // namespace engine::desktop

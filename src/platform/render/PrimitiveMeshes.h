@@ -8,7 +8,7 @@
 
 #include "platform/MeshRenderer.h"
 
-namespace engine::gl {
+namespace engine::render {
 
 struct MeshVertex {
     glm::vec3 position;
@@ -18,4 +18,4 @@ struct MeshVertex {
 // Triangles, three vertices each, for `mesh`.
 std::vector<MeshVertex> primitiveTriangles(Mesh mesh);
 
-}  // namespace engine::gl
+}  // namespace engine::render

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace engine::gl {
+namespace engine::gles {
 
 inline constexpr const char* kDesktopGlslVersion = "#version 330 core";
 inline constexpr const char* kWebGlslVersion = "#version 300 es";
@@ -15,4 +15,4 @@ enum class ShaderProgram { LitMesh, FlatUi, Text };
 std::string vertexShaderSource(ShaderProgram program, const char* versionLine);
 std::string fragmentShaderSource(ShaderProgram program, const char* versionLine);
 
-}  // namespace engine::gl
+}  // namespace engine::gles

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gl/TextLayout.h"
+#include "platform/render/TextLayout.h"
 
-namespace engine::gl {
+namespace engine::render {
 namespace {
 
 constexpr glm::vec4 kInk{0.1f, 0.1f, 0.1f, 1.0f};
@@ -145,4 +145,4 @@ TEST(TextLayout, NothingToDrawGivesNoQuads) {
 }
 
 }  // namespace
-}  // namespace engine::gl
+}  // namespace engine::render

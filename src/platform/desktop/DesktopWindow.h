@@ -10,7 +10,7 @@ namespace engine {
 class InputQueue;
 }
 
-namespace engine::gl {
+namespace engine::desktop {
 
 struct WindowConfig {
     int width = 540;   // screen coordinates; a high-DPI screen gives more framebuffer pixels
@@ -48,4 +48,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-}  // namespace engine::gl
+}  // namespace engine::desktop

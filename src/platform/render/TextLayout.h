@@ -10,7 +10,7 @@
 #include "platform/UiLayout.h"
 #include "platform/UiWidgets.h"
 
-namespace engine::gl {
+namespace engine::render {
 
 // One glyph on the screen: corners in screen pixels (y up), atlas coordinates 0..1 (v down).
 struct GlyphQuad {
@@ -24,4 +24,4 @@ struct GlyphQuad {
 void layoutText(const std::vector<TextRun>& runs, float fontSize, float scale, TextAlignment alignment,
                 const Rect& rect, std::vector<GlyphQuad>& out);
 
-}  // namespace engine::gl
+}  // namespace engine::render

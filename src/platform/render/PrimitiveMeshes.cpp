@@ -1,8 +1,8 @@
-#include "platform/gl/PrimitiveMeshes.h"
+#include "platform/render/PrimitiveMeshes.h"
 
 #include <cmath>
 
-namespace engine::gl {
+namespace engine::render {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::vector<MeshVertex> primitiveTriangles(Mesh mesh) {
     return {};
 }
 
-}  // namespace engine::gl
+}  // namespace engine::render

@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace engine::gl {
+namespace engine::desktop {
 
 // Reads the back buffer's `width` x `height` pixels and writes them to `path` as an RGB PNG,
 // top row first. False with `error` set when it cannot.
 bool writeScreenshot(const std::string& path, int width, int height, std::string& error);
 
-}  // namespace engine::gl
+}  // namespace engine::desktop

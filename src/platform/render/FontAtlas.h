@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace engine::gl::font {
+namespace engine::render::font {
 
 inline constexpr int kGlyphCount = (126 - 32 + 1) + (255 - 160 + 1);
 
@@ -37,4 +37,4 @@ inline int glyphIndex(char32_t c) {
     return -1;
 }
 
-}  // namespace engine::gl::font
+}  // namespace engine::render::font

@@ -1,0 +1,143 @@
+#include "platform/render/DrawList.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Ui.h"
+
+namespace engine::render {
+
+void DrawList::clear() {
+    hasCamera = false;
+    viewProjection = glm::mat4(1.0f);
+    opaque.clear();
+    transparent.clear();
+    opaqueBatches.clear();
+    transparentBatches.clear();
+    particleCount = 0;
+    ui.clear();
+    glyphs.clear();
+}
+
+namespace {
+
+constexpr float kTumblePerSpin = 1.7f;               // turns about its length per turn about the line of sight
+constexpr glm::vec3 kPaperStrip{1.0f, 0.55f, 1.0f};  // a strip, not a square
+
+void addInstance(DrawList& list, Mesh mesh, const glm::vec4& color, const glm::mat4& model, const glm::mat4& view) {
+    // Eye space looks down -z, so the farther a mesh the more negative its z.
+    const float depth = (view * model[3]).z;
+    (color.a < 1.0f ? list.transparent : list.opaque).push_back({mesh, model, color, depth});
+}
+
+void collectMeshes(DrawList& list, const glm::mat4& view) {
+    for (const auto& object : Engine::current().scene().objects()) {
+        if (object->destroying()) continue;
+        const auto* renderer = object->getComponent<MeshRenderer>();
+        if (!renderer || !renderer->visible()) continue;
+        const glm::vec4 color = renderer->materials.front().color;
+        if (color.a <= 0.0f) continue;
+        addInstance(list, renderer->mesh, color, object->transform().localToWorld(), view);
+    }
+}
+
+// Each particle is a strip of paper: a quad turned to face the camera (a quad faces local -z, the
+// camera looks along its +z), spun about the line of sight and tumbling about its own length, so
+// that it flickers as it falls.
+void collectParticles(DrawList& list, const Camera& camera, const glm::mat4& view) {
+    const glm::mat4 facing = glm::mat4_cast(camera.gameObject().transform().rotation());
+    for (const auto& object : Engine::current().scene().objects()) {
+        if (object->destroying()) continue;
+        const auto* system = object->getComponent<ParticleSystem>();
+        if (!system || !object->activeInHierarchy()) continue;
+        for (const Particle& particle : system->particles()) {
+            const glm::vec4 color = particle.currentColor();
+            if (color.a <= 0.0f || particle.size <= 0.0f) continue;
+            glm::mat4 model = glm::translate(glm::mat4(1.0f), particle.position) * facing;
+            model = glm::rotate(model, glm::radians(particle.rotation), glm::vec3(0.0f, 0.0f, 1.0f));
+            model = glm::rotate(model, glm::radians(particle.rotation * kTumblePerSpin), glm::vec3(1.0f, 0.0f, 0.0f));
+            model = glm::scale(model, particle.size * kPaperStrip);
+            const float depth = (view * glm::vec4(particle.position, 1.0f)).z;
+            (color.a < 1.0f ? list.transparent : list.opaque).push_back({Mesh::Quad, model, color, depth});
+            ++list.particleCount;
+        }
+    }
+}
+
+// One batch per run of one mesh kind, in the order the instances are in.
+void batchRuns(const std::vector<MeshInstance>& instances, std::vector<MeshBatch>& out) {
+    for (std::size_t start = 0; start < instances.size();) {
+        std::size_t end = start + 1;
+        while (end < instances.size() && instances[end].mesh == instances[start].mesh) ++end;
+        out.push_back({instances[start].mesh, start, end - start});
+        start = end;
+    }
+}
+
+void collectScene(DrawList& list) {
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    const glm::mat4 view = camera->view();
+    list.hasCamera = true;
+    list.viewProjection = camera->projection() * view;
+    collectMeshes(list, view);
+    collectParticles(list, *camera, view);
+    // Stable, so that meshes of one kind, and meshes at one depth, keep the scene's order.
+    std::stable_sort(list.opaque.begin(), list.opaque.end(),
+                     [](const MeshInstance& a, const MeshInstance& b) { return a.mesh < b.mesh; });
+    std::stable_sort(list.transparent.begin(), list.transparent.end(),
+                     [](const MeshInstance& a, const MeshInstance& b) { return a.depth < b.depth; });
+    batchRuns(list.opaque, list.opaqueBatches);
+    batchRuns(list.transparent, list.transparentBatches);
+}
+
+void addLabel(DrawList& list, const Text& text, const Rect& rect, float scale) {
+    const std::size_t first = list.glyphs.size();
+    if (const auto* rich = dynamic_cast<const RichText*>(&text)) {
+        layoutText(rich->runs(), text.fontSize, scale, text.alignment, rect, list.glyphs);
+    } else {
+        const std::vector<TextRun> plain{TextRun{.text = text.text, .bold = false, .color = text.color}};
+        layoutText(plain, text.fontSize, scale, text.alignment, rect, list.glyphs);
+    }
+    if (list.glyphs.size() == first) return;  // only spaces: nothing to draw
+    UiItem label;
+    label.kind = UiItem::Kind::Label;
+    label.rect = rect;
+    label.firstGlyph = first;
+    label.glyphCount = list.glyphs.size() - first;
+    list.ui.push_back(label);
+}
+
+// An object with both an image and a label shows the label over the image.
+void collectUi(DrawList& list) {
+    for (const UiElement& element : UiSystem::current().drawList()) {
+        if (element.rect.width <= 0.0f || element.rect.height <= 0.0f) continue;
+        const auto* image = element.object->getComponent<Image>();
+        if (image && image->color.a > 0.0f) {
+            UiItem rectangle;
+            rectangle.rect = element.rect;
+            rectangle.color = image->color;
+            rectangle.cornerRadius = image->cornerRadius * element.scale;
+            list.ui.push_back(rectangle);
+        }
+        const auto* text = element.object->getComponent<Text>();
+        if (text && !text->text.empty()) addLabel(list, *text, element.rect, element.scale);
+    }
+}
+
+}  // namespace
+
+void buildDrawList(DrawList& out) {
+    out.clear();
+    out.screenWidth = std::max(1, Input::screenWidth());
+    out.screenHeight = std::max(1, Input::screenHeight());
+    collectScene(out);
+    collectUi(out);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,72 @@
+// The draw list: what one frame shows, as plain data built from the scene with no GL in it. A
+// renderer only submits it, one draw call per mesh batch and per UI item, in this order:
+//   1. the opaque mesh instances, grouped by mesh kind so that each kind is one call whatever its
+//      colours;
+//   2. the transparent ones, back to front so that what is nearer blends over what is behind; one
+//      call per run of one kind in that order;
+//   3. the UI: rectangles and labels in the canvases' drawing order, later ones on top.
+// Particles are paper strips: quads facing the camera, batched with the meshes of their alpha.
+// So drawCalls() is what submitting the list costs, and budgets and tests read it headless.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/MeshRenderer.h"
+#include "platform/UiLayout.h"
+#include "platform/render/TextLayout.h"
+
+namespace engine::render {
+
+struct MeshInstance {
+    Mesh mesh = Mesh::Cube;
+    glm::mat4 model{1.0f};  // local to world
+    glm::vec4 color{1.0f};  // alpha below 1 makes it transparent
+    float depth = 0.0f;     // eye-space z: the farther, the more negative
+};
+
+// Instances [first, first + count) of one list, all of one mesh kind: one instanced draw call.
+struct MeshBatch {
+    Mesh mesh = Mesh::Cube;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+// A UI rectangle (an Image) or a label (a Text's glyph quads), in screen pixels.
+struct UiItem {
+    enum class Kind { Rectangle, Label };
+    Kind kind = Kind::Rectangle;
+    Rect rect;                  // Rectangle: where, y up
+    glm::vec4 color{1.0f};      // Rectangle: its colour
+    float cornerRadius = 0.0f;  // Rectangle: screen pixels
+    std::size_t firstGlyph = 0; // Label: its quads in DrawList::glyphs
+    std::size_t glyphCount = 0;
+};
+
+struct DrawList {
+    int screenWidth = 1;  // pixels, at least 1
+    int screenHeight = 1;
+    bool hasCamera = false;  // without a main camera the scene is not drawn, only the UI
+    glm::mat4 viewProjection{1.0f};
+
+    std::vector<MeshInstance> opaque;       // grouped by mesh kind
+    std::vector<MeshInstance> transparent;  // back to front
+    std::vector<MeshBatch> opaqueBatches;   // into `opaque`
+    std::vector<MeshBatch> transparentBatches;
+    std::size_t particleCount = 0;  // of the instances above, how many are particles
+
+    std::vector<UiItem> ui;  // in drawing order
+    std::vector<GlyphQuad> glyphs;
+
+    std::size_t meshInstanceCount() const { return opaque.size() + transparent.size(); }
+    int drawCalls() const { return int(opaqueBatches.size() + transparentBatches.size() + ui.size()); }
+    // Empties the list and keeps its capacity for the next frame.
+    void clear();
+};
+
+// Fills `out` with what the running engine's scene and UI show now, at the input's screen size.
+void buildDrawList(DrawList& out);
+
+}  // namespace engine::render
