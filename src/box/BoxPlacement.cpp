@@ -58,12 +58,12 @@ void Box::OperateChoose() {
 
 void Box::GetPointBySlider() {
     if (!m_cube) return;
-    // Between the next-level button and the next build there is no grid to place on.
-    if (!gridReady()) return;
     const glm::vec2 drag = engine::Gestures::screenDelta();
     discardReversedDrag(drag);
     if (engine::Input::buttonDown()) GirPos = kStartPivot;
-    if (engine::Input::buttonHeld() && !moveHeldPiece(drag)) return;
+    // Between the next-level button and the next build there is no grid: the piece is not moved
+    // and has no valid spot, so letting go of it gives it up rather than leaving it hanging.
+    if (engine::Input::buttonHeld() && gridReady() && !moveHeldPiece(drag)) return;
 
     if (engine::Input::buttonUp() && isPut)
         commitHeldPiece();
@@ -73,12 +73,12 @@ void Box::GetPointBySlider() {
 
 void Box::GetPointByTouch() {
     if (!m_cube) return;
-    if (!gridReady()) return;
     const glm::vec2 drag = engine::Gestures::screenDelta();
     discardReversedDrag(drag);
     if (engine::Input::buttonDown()) GirPos = kStartPivot;
     // Only a moving finger recomputes the spot; a resting one keeps what its last move found.
-    if (engine::Input::touch(0).phase == engine::TouchPhase::Moved && !moveHeldPiece(drag)) return;
+    // Without a grid nothing is recomputed, and lifting the finger gives the piece up.
+    if (engine::Input::touch(0).phase == engine::TouchPhase::Moved && gridReady() && !moveHeldPiece(drag)) return;
 
     const engine::TouchPhase phase = engine::Input::touch(0).phase;
     if (phase == engine::TouchPhase::Ended && isPut)

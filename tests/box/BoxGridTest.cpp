@@ -115,8 +115,9 @@ TEST_P(BadLevelTest, ALevelThatMakesNoGridLeavesTheBoxEmptyAndInert) {
     drag(-150, 150);
     release();
     EXPECT_EQ(GameManager::Istance().nowHowMuchFull, c.gridBuilt ? 4.0f / 144.0f : 0.0f);
+    // Without a grid there is no valid spot: letting go gives the piece up.
     const std::vector<std::string> packed{"SetCubeReact", "SetCubePos"};
-    EXPECT_EQ(dispatch(), c.gridBuilt ? packed : std::vector<std::string>());
+    EXPECT_EQ(dispatch(), c.gridBuilt ? packed : std::vector<std::string>{"CanclePut"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -331,36 +331,44 @@ TEST_P(HandOverTest, AReleaseRightAfterANewPieceArrivesNeverPacksItAtTheOldSpot)
 
 // --- the emptied grid ------------------------------------------------------------------------
 
-TEST_F(BoxTest, WithTheGridEmptiedPlacementDoesNothingUntilTheNextBuild) {
-    frame();
-    holdPiece("TextCube_4");
-    press();
-    drag(101, 0);
-    ASSERT_TRUE(box().isPut);
-    const glm::vec3 piece = held().transform().position();
-    const glm::vec3 guide = box().Planes[0]->transform().position();
+// Between the next-level button and the next build the grid is empty: the piece in hand is not
+// moved and no cell is touched, and letting go of it gives it up, by the pointer as by the finger.
+TEST_F(BoxTest, WithTheGridEmptiedThePieceStaysWhereItWasAndLettingGoGivesItUp) {
+    for (const bool byFinger : {false, true}) {
+        SCOPED_TRACE(byFinger ? "finger" : "pointer");
+        box().Init();
+        frame();
+        holdPiece("TextCube_4");
+        press();
+        drag(101, 0);
+        release();
+        ASSERT_EQ(dispatch(), (std::vector<std::string>{"SetCubeReact", "SetCubePos"}));
+        holdPiece("TextCube_4");
+        const glm::vec3 piece = held().transform().position();
+        const glm::vec3 guide = box().Planes[0]->transform().position();
 
-    box().m_Box.clear();  // the next-level button
-    drag(150, -150);
-    drag(-300, 0);
-    release();
-    touchDown();
-    touchMove(0, 150);
-    touchUp();
+        box().m_Box.clear();  // the next-level button
+        if (byFinger) {
+            touchDown();
+            touchMove(0, 150);
+            touchMove(-300, 0);
+            EXPECT_TRUE(dispatch().empty());
+            touchUp();
+        } else {
+            press();
+            drag(150, -150);
+            drag(-300, 0);
+            EXPECT_TRUE(dispatch().empty());
+            release();
+        }
 
-    EXPECT_TRUE(dispatch().empty());
-    EXPECT_TRUE(near(held().transform().position(), piece));
-    EXPECT_TRUE(near(box().Planes[0]->transform().position(), guide));
-    EXPECT_EQ(box().GirPos, glm::vec2(3, 4));
-    EXPECT_TRUE(box().isPut);
-    EXPECT_EQ(GameManager::Istance().nowHowMuchFull, 0.0f);
-
-    // The next build brings the grid back and the piece in hand can be packed again.
-    box().Init();
-    press();
-    release();
-    EXPECT_EQ(dispatch(), (std::vector<std::string>{"SetCubeReact", "SetCubePos"}));
-    EXPECT_EQ(filledCells().size(), 4u);
+        EXPECT_EQ(dispatch(), std::vector<std::string>{"CanclePut"});
+        EXPECT_TRUE(near(held().transform().position(), piece));
+        EXPECT_TRUE(near(box().Planes[0]->transform().position(), guide));
+        EXPECT_FALSE(box().isPut);
+        EXPECT_TRUE(box().m_Box.empty());
+        EXPECT_EQ(GameManager::Istance().nowHowMuchFull, 0.0f);
+    }
 }
 
 // --- input off, and the lid ---------------------------------------------------------------------

@@ -103,14 +103,15 @@ protected:
 
 TEST_F(MonkeyTest, TwoHundredThousandFramesOfRandomPlayLeaveTheGameSound) {
     std::string broken;
-    float previousRatio = 0.0f, ratio = 0.0f;
+    // The ratio after the frame before this one: what the box published, at the latest, when a
+    // piece was taken out later in this frame (and so in every frame of a run of put-backs).
+    float previousRatio = 0.0f;
     std::set<int> levelsSeen;
     auto checkFrame = [&] {
         if (!broken.empty()) return;
         broken = brokenRule(previousRatio);
         if (!broken.empty()) broken = "frame " + std::to_string(engine::Time::frameCount()) + ": " + broken + "\n" + traceFrame();
-        previousRatio = ratio;
-        ratio = box().m_Box.empty() ? 0.0f : box().ComputeBox();
+        previousRatio = box().m_Box.empty() ? 0.0f : box().ComputeBox();
         levelsSeen.insert(game().whichLevel);
     };
     while (engine::Time::frameCount() < kFrames && broken.empty()) {
