@@ -155,8 +155,12 @@ void EnterScript::RemoveUIs() {
 // --- pieces --------------------------------------------------------------------------------------
 
 void EnterScript::SetCube(Frame::EventData data) {
-    // The tray sends the template index; one the table does not hold picks nothing.
-    if (data.Num < 0 || size_t(data.Num) >= Cube.size() || !Cube[size_t(data.Num)]) return;
+    // The tray sends the template index; one the table does not hold picks nothing, and the tray
+    // gets its piece back (the state has just been refreshed to select, so it shows again).
+    if (data.Num < 0 || size_t(data.Num) >= Cube.size() || !Cube[size_t(data.Num)]) {
+        tray().CancelPut();
+        return;
+    }
     box().SetCube(Cube[size_t(data.Num)].get(), data.Num2, data.str);
 }
 

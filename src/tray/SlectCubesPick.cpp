@@ -72,7 +72,11 @@ std::optional<engine::RaycastHit> SlectCubes::pieceUnderPointer() const {
 }
 
 void SlectCubes::gestureTest(bool holdTest, glm::vec2 flick, glm::vec2 stillness, bool released) {
-    if (holdTest) {
+    // A picked piece is out until the box packs it or gives it back. In the frame after a pick
+    // the state may still read select, because the box takes the piece only at the dispatch that
+    // follows the state's refresh; a second pick then would leave the first one hidden in the row
+    // for good. So while the chosen piece is out the tray acts as if the box held it.
+    if (holdTest && !ChoiceCube) {
         if (const auto hit = pieceUnderPointer()) {
             engine::GameObject* piece = hit->object->transform().parent();
             const glm::vec2 d = flick;

@@ -1,4 +1,5 @@
-// The piece in hand, played through input: a pick made after the next-level button was pressed.
+// The piece in hand, played through input: a pick made after the next-level button was pressed,
+// a fast diagonal flick across two tray pieces, and a pick the box cannot take.
 #include "PlayerBot.h"
 #include "ScenarioSupport.h"
 #include "pieces/SlectCube.h"
@@ -71,6 +72,47 @@ TEST_P(NextLevelWindowTest, APiecePickedAfterTheNextLevelButtonIsGivenUpWhenLetG
 
 INSTANTIATE_TEST_SUITE_P(ByHand, NextLevelWindowTest, ::testing::Values(PlayerBot::Hand::Touch, PlayerBot::Hand::Mouse),
                          [](const auto& info) { return info.param == PlayerBot::Hand::Touch ? "Touch" : "Mouse"; });
+
+// A flick up and to the left crosses from one tray piece onto its neighbour within two frames.
+// The box takes the first piece only at the dispatch after the state's refresh, so the state
+// still reads select in the second frame; the neighbour must not be picked on top of the first.
+TEST_F(HeldPieceTest, AFastDiagonalFlickPicksOnePieceAndLeavesNoneHidden) {
+    startLevel();
+    const std::vector<engine::Ref<engine::GameObject>> row = tray().cubes();
+    play("mouse down 356 385\nmouse move 341 401\nmouse move 311 432\nwait 1");
+    ASSERT_FALSE(last().find("held")->isNull());
+    engine::GameObject* chosen = tray().choiceCube();
+    ASSERT_NE(chosen, nullptr);
+    // The piece in hand is the one under the press, the first that was flicked.
+    EXPECT_EQ(last().find("held")->find("template")->asString() + "(Clone)", chosen->name());
+    EXPECT_EQ(hiddenInTheRow(), std::vector<std::string>{chosen->name()});
+
+    play("mouse move 296 900\nmouse up 296 900\nwait 5");
+    EXPECT_TRUE(last().find("held")->isNull());
+    EXPECT_TRUE(hiddenInTheRow().empty()) << frames_.back();
+    // The piece under the press was packed or came back; every other piece is still in the row.
+    size_t stillThere = 0;
+    for (const auto& piece : row)
+        if (piece) ++stillThere;
+    EXPECT_GE(stillThere, row.size() - 1);
+    EXPECT_EQ(tray().cubes().size(), stillThere);
+}
+
+// A tray piece naming a box-piece template the scene does not have picks nothing: the box holds
+// nothing and the tray shows the piece again and lets the player pick another.
+TEST_F(HeldPieceTest, APickTheBoxCannotTakeLeavesTheTrayFreeToPickAgain) {
+    startLevel();
+    ASSERT_TRUE(bringIntoView(0, "mouse"));
+    tray().cubes()[0]->getComponent<SlectCube>()->whichCube = 99;
+    play("mouse down @Cubes/0\nmouse move @Cubes/0+0,30\nwait 2\nmouse up @Cubes/0+0,30\nwait 2");
+    EXPECT_TRUE(last().find("held")->isNull());
+    EXPECT_TRUE(hiddenInTheRow().empty());
+    EXPECT_EQ(tray().choiceCube(), nullptr);
+
+    ASSERT_TRUE(bringIntoView(1, "mouse"));
+    play("mouse down @Cubes/1\nmouse move @Cubes/1+0,30\nwait 2");
+    EXPECT_FALSE(last().find("held")->isNull());
+}
 
 }  // namespace
 }  // namespace scenario
