@@ -50,9 +50,21 @@ void SlectCube::LoadModel() {
         whichKindModel = "";
         return;
     }
-    whichKindModel = candidate;
+    showModel(*loaded, candidate);
+}
 
-    engine::GameObject* copy = engine::Engine::current().scene().instantiate(*loaded);
+void SlectCube::KeepModel(const std::string& modelPath, Cubeclass modelClass) {
+    if (modelChosen_ || modelPath == "") return;
+    const engine::GameObject* loaded = engine::Resources::load(kPropModelFolder + modelPath);
+    if (!loaded) return;
+    modelChosen_ = true;
+    m_CubeClass = modelClass;
+    showModel(*loaded, modelPath);
+}
+
+void SlectCube::showModel(const engine::GameObject& loaded, const std::string& path) {
+    whichKindModel = path;
+    engine::GameObject* copy = engine::Engine::current().scene().instantiate(loaded);
     copy->transform().setParent(&gameObject(), true);
     copy->transform().setLocalPosition(glm::vec3(0.0f));
     shownModel_ = copy;

@@ -50,6 +50,10 @@ public:
     // kind's general model, shows the copy under the piece and rewrites whichKindModel to its path.
     // Runs once per piece; later calls change nothing.
     void LoadModel();
+    // Shows the model at `modelPath` (below "Prefabs/PropModel/"), of class `modelClass`, instead
+    // of drawing one on the first frame: a piece taken back out of the box comes back with the
+    // prop it went in with. A path naming no template changes nothing. Before the first frame only.
+    void KeepModel(const std::string& modelPath, Cubeclass modelClass);
     // One clockwise quarter turn (seen from above) about the pivot, counted in HowMonyRadius.
     void Radius();
     // The pivot that the footprint's extents give: 0.45 back along -x and -z per cell of extent.
@@ -63,6 +67,8 @@ public:
 private:
     // Destroys the piece with its model and pivot; reached through DropFunc's delayed call.
     void Destroy();
+    // Shows a copy of the model template `loaded`, found at `path`, under the piece.
+    void showModel(const engine::GameObject& loaded, const std::string& path);
 
     bool modelChosen_ = false;
     engine::Ref<engine::GameObject> shownModel_;

@@ -7,6 +7,7 @@
 #include "core/SceneSetup.h"
 #include "pieces/Model.h"
 #include "pieces/SlectCube.h"
+#include "pieces/TextCube.h"
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "tray/SlectCubes.h"
@@ -140,6 +141,12 @@ void SlectCubes::GetBackCube() {
     if (!original || !original->getComponent<SlectCube>()) return;
 
     engine::Log::line("放回来");
+    // The prop it was packed with, read off the packed piece itself before it goes: the copy that
+    // comes back shows the same model and so carries the same class.
+    const TextCube* packedShape = packed->getComponent<TextCube>();
+    const bool showsAModel = packedShape && packedShape->loadedModel();
+    const std::string packedModel = showsAModel ? packedShape->whichKindModel : std::string();
+    const Cubeclass packedClass = showsAModel ? packedShape->getObjectClass() : Cubeclass::General;
     // It goes at the end of the frame; its record entry is read below.
     tray::scene().destroy(packed);
     for (const glm::vec3& cell : box->whichCubePos[k]) freeCell(*box, cell);
@@ -148,8 +155,10 @@ void SlectCubes::GetBackCube() {
     box->setCube.erase(box->setCube.begin() + std::ptrdiff_t(k));
     box->whichCubePos.erase(box->whichCubePos.begin() + std::ptrdiff_t(k));
 
-    // The new piece keeps its template's class, turns and model kind.
-    addPieceFromTemplate(*original);
+    // The new piece keeps its template's turns; a piece packed without a model keeps its
+    // template's class and model kind too, and draws its model on its first frame.
+    if (engine::GameObject* back = addPieceFromTemplate(*original); back && showsAModel)
+        back->getComponent<SlectCube>()->KeepModel(packedModel, packedClass);
     SetCubePos(Frame::EventData{});
     boundByChildren(kRestockBoundPerChild);
 }

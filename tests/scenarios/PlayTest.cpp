@@ -158,6 +158,37 @@ TEST_F(PlayTest, ATapOnAPackedPieceTakesItBackToTheTray) {
     EXPECT_EQ(game().nowHowMuchFull, 0.0f);
 }
 
+// She likes the sunglasses: packed, taken back out and packed again, they are still the
+// sunglasses, and she is pleased both times.
+TEST_F(PlayTest, APieceTakenBackOutComesBackWithItsPropAndPleasesHerAgain) {
+    startLevel();  // level 1 favours Beach
+    auto packByMouse = [&](int piece) {
+        ASSERT_TRUE(bringIntoView(piece, "mouse"));
+        auto move = PlayerBot::bestMove(piece);
+        ASSERT_TRUE(move);
+        play(PlayerBot::linesFor(*move, PlayerBot::Hand::Mouse));
+    };
+    const int favoured = pieceShowing("Beach");
+    ASSERT_GE(favoured, 0) << "no Beach piece in the tray";
+    const std::string model = trayPiece(favoured).whichKindModel;
+    packByMouse(favoured);
+    ASSERT_EQ(box().setCube.size(), 1u);
+
+    glm::vec2 at = gameReplayHooks().resolve("Box/3").value_or(glm::vec2(-1.0f));
+    std::string where = std::to_string(at.x) + " " + std::to_string(at.y);
+    play("mouse down " + where + "\nmouse up " + where + "\nwait 2");
+    ASSERT_EQ(box().setCube.size(), 0u);
+    const int back = trayObject().transform().childCount() - 1;
+    EXPECT_EQ(trayPiece(back).whichKindModel, model);
+    EXPECT_EQ(trayPiece(back).m_CubeClass, Cubeclass::Beach);
+    EXPECT_EQ(last().find("tray")->items().back().find("model")->asString(), model);
+
+    packByMouse(back);
+    ASSERT_EQ(box().setCube.size(), 1u);
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"女朋友开心", "放回来", "女朋友开心"}));
+    EXPECT_EQ(game().moodOfGirgFriend, 2);
+}
+
 class LevelEndTest : public PlayTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 
 TEST_P(LevelEndTest, AtTheLevelsEndSheClapsSulksOrDoesNothing) {

@@ -29,8 +29,9 @@ public:
     enum class Hand { Touch, Mouse };
     static constexpr float kDragPerCell = 101.0f;  // just over the box's 100-pixel step
 
-    // The move that packs the most cells at the lowest floor, or nothing when no piece fits.
-    static std::optional<PackMove> bestMove() {
+    // The move that packs the most cells at the lowest floor, or nothing when no piece fits; with
+    // `onlyPiece`, a move of that tray piece (child index under "Cubes") alone.
+    static std::optional<PackMove> bestMove(int onlyPiece = -1) {
         engine::Scene& scene = engine::Engine::current().scene();
         engine::GameObject* trayObject = scene.find("Cubes");
         engine::GameObject* boxObject = scene.find("Box");
@@ -40,6 +41,7 @@ public:
         std::optional<PackMove> best;
         int bestFloor = 1 << 30;
         for (int i = 0; i < trayObject->transform().childCount(); ++i) {
+            if (onlyPiece >= 0 && i != onlyPiece) continue;
             engine::GameObject& object = *trayObject->transform().child(i);
             auto* piece = object.getComponent<SlectCube>();
             if (!piece || object.destroying() || piece->whichCube < 0 || size_t(piece->whichCube) >= setup->Cube.size()) continue;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "TrayTestSupport.h"
+#include "pieces/Model.h"
 #include "tray/TrayBindings.h"
 
 using traytest::near;
@@ -66,11 +67,13 @@ TEST_F(PutBackTest, PuttingBackTheMiddleOfThreeKeepsTheOtherEntriesInOrder) {
     EXPECT_EQ(box().whichCubePos[0], firstCells);
     EXPECT_EQ(box().whichCubePos[1], lastCells);
 
-    // A fresh copy of tray template 2 at the end of the row, laid out, with its template's own class.
+    // A fresh copy of tray template 2 at the end of the row, laid out, with its template's turns
+    // but the prop it was packed with: the level made it a Beach piece, the template says Party.
     ASSERT_EQ(tray().cubes().size(), 1u);
     engine::GameObject& back = piece(0);
     EXPECT_EQ(back.name(), "TextCube_2(Clone)");
-    EXPECT_EQ(shapeOf(back).m_CubeClass, Cubeclass::Party);
+    EXPECT_EQ(shapeOf(back).m_CubeClass, Cubeclass::Beach);
+    EXPECT_EQ(shapeOf(back).whichKindModel, "Kind/Beach/Model_1");
     EXPECT_EQ(shapeOf(back).HowMonyRadius, 0);
     EXPECT_TRUE(near(pivotOf(back), glm::vec3(tray().transform().position().x - 0.1f, 1.6f, 0.58f)));
     EXPECT_FLOAT_EQ(tray().maxMoveNum, 0.22f * float(tray().transform().childCount()));
@@ -78,7 +81,14 @@ TEST_F(PutBackTest, PuttingBackTheMiddleOfThreeKeepsTheOtherEntriesInOrder) {
     frame();
     EXPECT_FALSE(middle);  // gone at the end of the press frame
     EXPECT_TRUE(first);
-    EXPECT_EQ(shapeOf(back).whichKindModel, "Kind/Party/Model_1");
+    // Its first frame draws no other model.
+    EXPECT_EQ(shapeOf(back).whichKindModel, "Kind/Beach/Model_1");
+    ASSERT_NE(shapeOf(back).shownModel(), nullptr);
+    EXPECT_EQ(shapeOf(back).shownModel()->getComponent<Model>()->m_Class, Cubeclass::Beach);
+    int models = 0;
+    for (int i = 0; i < back.transform().childCount(); ++i)
+        if (back.transform().child(i)->getComponent<Model>()) ++models;
+    EXPECT_EQ(models, 1);
     EXPECT_FLOAT_EQ(game().nowHowMuchFull, float(firstCells.size() + lastCells.size()) / (3.0f * 4.0f * 6.0f));
 }
 
