@@ -50,10 +50,13 @@ void GirdFriend::BeginTalk() {
     // A talk screen already on top is refused as a second copy; the one on top is used.
     game.addUI(kTalkScreen);
     engine::GameObject* screen = game.GetTopUI().get();
+    talkScreen_ = screen;
 
-    // Child 1 of the talk screen carries the line.
+    // Child 1 of the talk screen carries the line. A skip writes the whole line there too, so the
+    // player reads all of it on the talk screen until play begins.
     engine::GameObject* lineLabel = childAt(screen, {1});
     text_1 = engine::Ref<engine::RichText>(lineLabel ? lineLabel->getComponent<engine::RichText>() : nullptr);
+    if (text_1) text = engine::Ref<engine::Text>(text_1.get());
 
     // Child 0 of its child 3 carries the level caption, "Level2" for level 2.
     if (engine::GameObject* caption = childAt(screen, {3, 0}))
@@ -98,6 +101,8 @@ void GirdFriend::Skip() {
 
 void GirdFriend::EndTalk() {
     GameManager::Istance().addUI(kStartButton);
+    if (engine::GameObject* screen = talkScreen_.get())
+        if (auto* skip = screen->getComponent<TalkSkip>()) skip->LineComplete();
     if (engine::Animator* anim = m_Anim.get()) {
         anim->setInteger("State", 0);
         anim->play("Idle");
@@ -111,4 +116,8 @@ void TalkSkip::Skip() {
     if (!engine::Engine::exists()) return;
     engine::GameObject* her = engine::Engine::current().scene().find("GirdFriend");
     if (auto* girl = her ? her->getComponent<GirdFriend>() : nullptr) girl->Skip();
+}
+
+void TalkSkip::LineComplete() {
+    if (engine::GameObject* shown = hint.get()) shown->setActive(false);
 }

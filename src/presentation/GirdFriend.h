@@ -43,7 +43,10 @@ private:
 
 public:
     std::vector<std::string> Talkcontent;  // her lines (UTF-8), one per level: entry whichLevel - 1
-    engine::Ref<engine::Text> text;        // Skip writes the whole line here
+    // Skip writes the whole line here. Each talk points it at the talk screen's own line label, so
+    // a skipped line is read in full where it was being typed; the scene's label serves only
+    // while no talk screen has one.
+    engine::Ref<engine::Text> text;
     engine::Ref<engine::RichText> text_1;  // the talk screen's line label, found again at every talk
     engine::Ref<engine::GameObject> TalkPos;
     engine::Ref<engine::GameObject> IdlePos;
@@ -65,22 +68,31 @@ public:
 private:
     bool Talk = false;  // from the moment a talk begins until it ends or is skipped
     int index = 0;      // how many characters of the line are shown
+    engine::Ref<engine::GameObject> talkScreen_;  // the talk screen of the latest talk
 
     // Pushes the talk screen, finds its labels, starts the animation and the typing; once per talk.
     void BeginTalk();
-    // Offers the start button and puts her back to idle, ready for the next talk.
+    // Offers the start button, takes the skip hint off the talk screen (the line is complete)
+    // and puts her back to idle, ready for the next talk.
     void EndTalk();
     // Her line for the current level; an empty line when the level has none.
     std::string CurrentLine() const;
 };
 
-// On the talk screen: a tap anywhere on it skips her line. The screen is a template, so it cannot
-// reference her in the scene; it finds her by name when tapped.
+// On the talk screen: a tap anywhere on it skips her line, and a hint says so until the line is
+// complete. The screen is a template, so it cannot reference her in the scene; it finds her by
+// name when tapped.
 class TalkSkip : public engine::Component {
 public:
     static constexpr const char* kTypeName = "TalkSkip";
-    static void describe(engine::TypeBuilder<TalkSkip>& t) { t.method("Skip", &TalkSkip::Skip); }
+    static void describe(engine::TypeBuilder<TalkSkip>& t) {
+        t.field("hint", &TalkSkip::hint).method("Skip", &TalkSkip::Skip);
+    }
+
+    engine::Ref<engine::GameObject> hint;  // "Tap to skip"; set with the template
 
     // Calls her Skip; nothing when she is not in the scene.
     void Skip();
+    // Her whole line is shown: nothing is left to skip, so the hint goes.
+    void LineComplete();
 };

@@ -96,7 +96,7 @@ TEST_F(GirlTest, EachLevelHasItsCaptionAndItsOwnLine) {
         EXPECT_EQ(screen->transform().child(3)->transform().child(0)->getComponent<engine::Text>()->text, c.caption);
         EXPECT_EQ(shownLine(), c.firstCharacter);
         girl->Skip();
-        EXPECT_EQ(subtitle(), girl->Talkcontent[size_t(c.level - 1)]);
+        EXPECT_EQ(shownLine(), girl->Talkcontent[size_t(c.level - 1)]);
     }
 }
 
@@ -143,16 +143,18 @@ TEST_F(GirlTest, AnEmptyOrMissingLineEndsTheTalkAtOnceAndSheCanTalkAgain) {
     }
 }
 
-TEST_F(GirlTest, SkipWhileTypingStopsTheTypingAndOffersTheStartButtonOnce) {
+TEST_F(GirlTest, SkipWhileTypingShowsTheWholeLineAndOffersTheStartButtonOnce) {
     const std::string line = "Pack the beach bag!!";
     girl->Talkcontent = {line};
     beginTalk(0.01f);
     frames(20, 0.01f);  // 0.2 s: five characters
     ASSERT_EQ(shownLine(), "Pack ");
+    ASSERT_TRUE(tapHintShown());
 
     girl->Skip();
-    EXPECT_EQ(subtitle(), line);
-    EXPECT_EQ(shownLine(), "Pack ") << "the talk screen keeps what was typed";
+    EXPECT_EQ(shownLine(), line) << "the talk screen shows all of her line";
+    EXPECT_FALSE(tapHintShown()) << "nothing is left to skip";
+    EXPECT_EQ(subtitle(), "") << "the scene's label is not where the player reads her";
     EXPECT_EQ(openCount("Btn_GameStart(Clone)"), 1);
     EXPECT_EQ(girl->m_State, GirlState::Idle);
     EXPECT_EQ(anim->getInteger("State"), 0);
@@ -164,7 +166,7 @@ TEST_F(GirlTest, SkipWhileTypingStopsTheTypingAndOffersTheStartButtonOnce) {
     EXPECT_EQ(receivedCount("BegainPlay"), 1);
     frames(150, 0.01f);
     EXPECT_EQ(openCount("Btn_GameStart(Clone)"), 0);
-    EXPECT_EQ(shownLine(), "Pack ");
+    EXPECT_EQ(shownLine(), line) << "the stopped typing never writes over it";
     EXPECT_EQ(girl->m_State, GirlState::Idle);
 }
 
@@ -173,11 +175,12 @@ TEST_F(GirlTest, SkipAfterTheTalkLeavesTheOneStartButtonAndHerIdle) {
     beginTalk(0.01f);
     frames(20, 0.01f);
     ASSERT_EQ(openNames(), (std::vector<std::string>{"TalkUI(Clone)", "Btn_GameStart(Clone)"}));
+    EXPECT_FALSE(tapHintShown()) << "the line is complete";
     const int plays = countInHistory(*anim, "play Idle");
 
     girl->Skip();
     EXPECT_EQ(openNames(), (std::vector<std::string>{"TalkUI(Clone)", "Btn_GameStart(Clone)"}));
-    EXPECT_EQ(subtitle(), "Hi");
+    EXPECT_EQ(shownLine(), "Hi");
     EXPECT_EQ(girl->m_State, GirlState::Idle);
     EXPECT_EQ(anim->getInteger("State"), 0);
     EXPECT_EQ(countInHistory(*anim, "play Idle"), plays + 1);
@@ -220,7 +223,7 @@ TEST_F(GirlTest, ATapOnTheTalkScreenSkipsAndTheStartButtonAboveItTakesTheNextTap
     ASSERT_NE(talk, nullptr);
 
     press(*talk, 0.01f);
-    EXPECT_EQ(subtitle(), line);
+    EXPECT_EQ(shownLine(), line);
     EXPECT_EQ(openCount("Btn_GameStart(Clone)"), 1);
     EXPECT_EQ(girl->m_State, GirlState::Idle);
 

@@ -184,6 +184,12 @@ protected:
         return rich ? rich->text : std::string();
     }
     std::string subtitle() { return scene().find("Subtitle")->getComponent<engine::Text>()->text; }
+    // Whether the open talk screen still says "Tap to skip".
+    static bool tapHintShown() {
+        engine::GameObject* screen = openScreen("TalkUI(Clone)");
+        const auto* skip = screen ? screen->getComponent<TalkSkip>() : nullptr;
+        return skip && skip->hint && skip->hint->activeInHierarchy();
+    }
 
     // Asks her to talk and runs the frame in which the talk begins; returns that frame's time.
     double beginTalk(float dt) {

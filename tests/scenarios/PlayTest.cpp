@@ -58,14 +58,26 @@ TEST_F(PlayTest, SheTypesHerLineAndOffersTheStartButtonWhenItIsDone) {
     EXPECT_NE(last().find("girl")->find("line")->asString(), "");
 }
 
-TEST_F(PlayTest, ATapOnTheTalkScreenSkipsToTheStartButton) {
+TEST_F(PlayTest, ATapOnTheTalkScreenSkipsToTheStartButtonAndShowsHerWholeLine) {
     play("waitfor screen TalkUI(Clone)\nwait 4\nclick TalkUI(Clone)\nwait 1");
     EXPECT_TRUE(screenOpen("Btn_GameStart(Clone)"));
     EXPECT_EQ(last().find("girl")->find("state")->asString(), "Idle");
     long talkBegins = firstFrameWith("TalkUI(Clone)");
-    EXPECT_LT(double(firstFrameWith("Btn_GameStart(Clone)") - talkBegins) * kFrame, double(levelLine().size()) * 0.05 / 2);
-    play("click Btn_GameStart(Clone)\nwaitfor state select");
+    long skipped = firstFrameWith("Btn_GameStart(Clone)");
+    EXPECT_LT(double(skipped - talkBegins) * kFrame, double(levelLine().size()) * 0.05 / 2);
+    play("wait 90\nclick Btn_GameStart(Clone)\nwaitfor state select");
     EXPECT_FALSE(screenOpen("TalkUI(Clone)"));
+    // From the skip until play begins the talk screen shows all of her line, and nothing else.
+    long lastWithTalk = -1;
+    engine::JsonError error;
+    for (size_t i = size_t(skipped); i < frames_.size(); ++i) {
+        auto frame = engine::parseJson(frames_[i], error);
+        ASSERT_TRUE(frame);
+        if (frame->find("girl")->find("line")->asString().empty()) continue;
+        EXPECT_EQ(frame->find("girl")->find("line")->asString(), levelLine()) << "frame " << i;
+        lastWithTalk = long(i);
+    }
+    EXPECT_GE(lastWithTalk, skipped + 90);
 }
 
 TEST_F(PlayTest, RestartKeepsTheLevelAndResetsTheFillAndTheMood) {
