@@ -1,6 +1,9 @@
 // A seeded random player: touches and clicks anywhere, flicks, drags, taps on screens and buttons,
 // restarts, throws pieces away, takes them back out, and now and then packs well enough to pass a
 // level. After every frame the box, its record and the screen stack must still make sense.
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <set>
 
@@ -11,12 +14,32 @@
 namespace scenario {
 namespace {
 
-constexpr long kFrames = 200000;
+// A long soak changes these through the environment, with no rebuild:
+//   PACKITUP_MONKEY_SEED=8 PACKITUP_MONKEY_FRAMES=1000000 scenario_tests --gtest_filter='MonkeyTest.*'
+constexpr uint32_t kDefaultSeed = 20261222;
+constexpr long kDefaultFrames = 200000;
+
+// The environment variable `name` as a whole number in [min, max]; `fallback` when it is unset.
+// A value that is set but not such a number fails the test rather than quietly playing the default.
+template <typename Number>
+Number fromEnvironment(const char* name, Number fallback, Number min, Number max) {
+    const char* text = std::getenv(name);
+    if (!text) return fallback;
+    Number value{};
+    const char* end = text + std::strlen(text);
+    auto [stop, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || stop != end || stop == text || value < min || value > max) {
+        ADD_FAILURE() << name << "=\"" << text << "\" is not a whole number from " << min << " to " << max;
+        return fallback;
+    }
+    return value;
+}
 
 class MonkeyTest : public Game {
 protected:
-    std::mt19937 random_{20261222};
-    int framesOffTheMark_ = 0;
+    const uint32_t seed_ = fromEnvironment<uint32_t>("PACKITUP_MONKEY_SEED", kDefaultSeed, 0, UINT32_MAX);
+    const long framesToPlay_ = fromEnvironment<long>("PACKITUP_MONKEY_FRAMES", kDefaultFrames, 1, 1000000000);
+    std::mt19937 random_{seed_};
 
     int pick(int n) { return n <= 0 ? 0 : int(random_() % uint32_t(n)); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -25,7 +48,8 @@ protected:
     Box& box() { return *engine().scene().find("Box")->getComponent<Box>(); }
     SlectCubes& tray() { return *engine().scene().find("Cubes")->getComponent<SlectCubes>(); }
 
-    // What must hold after every frame; the first broken rule, or "".
+    // What must hold after every frame, given the box's fill as the previous frame ended; the first
+    // broken rule, or "".
     std::string brokenRule(float previousRatio) {
         Box& b = box();
         if (b.setCube.size() != b.whichCubePos.size() || b.setCube.size() != tray().SetCubes.size())
@@ -51,13 +75,12 @@ protected:
         float ratio = float(filled.size()) / float(cells);
         if (b.ComputeBox() != ratio) return "the fill ratio is not filled cells over all cells";
         // The box publishes in its own step, so a change later in the frame (a piece taken back
-        // out) shows a frame late; the next-level button and a build set it to 0. Two frames in a
-        // row off the mark is a fault.
+        // out) shows a frame late; the next-level button and a build set it to 0. Anything else is
+        // a fault.
         float published = game().nowHowMuchFull;
-        bool onTheMark = published == ratio || published == previousRatio || published == 0.0f;
-        framesOffTheMark_ = onTheMark ? 0 : framesOffTheMark_ + 1;
-        if (framesOffTheMark_ >= 2)
-            return "the published fill ratio " + std::to_string(published) + " lags " + std::to_string(ratio);
+        if (published != ratio && published != previousRatio && published != 0.0f)
+            return "the published fill ratio " + std::to_string(published) + " is neither this frame's " +
+                   std::to_string(ratio) + " nor the last one's " + std::to_string(previousRatio);
         return "";
     }
 
@@ -101,7 +124,7 @@ protected:
     }
 };
 
-TEST_F(MonkeyTest, TwoHundredThousandFramesOfRandomPlayLeaveTheGameSound) {
+TEST_F(MonkeyTest, RandomPlayLeavesTheGameSoundAfterEveryFrame) {
     std::string broken;
     // The ratio after the frame before this one: what the box published, at the latest, when a
     // piece was taken out later in this frame (and so in every frame of a run of put-backs).
@@ -114,7 +137,7 @@ TEST_F(MonkeyTest, TwoHundredThousandFramesOfRandomPlayLeaveTheGameSound) {
         previousRatio = box().m_Box.empty() ? 0.0f : box().ComputeBox();
         levelsSeen.insert(game().whichLevel);
     };
-    while (engine::Time::frameCount() < kFrames && broken.empty()) {
+    while (engine::Time::frameCount() < framesToPlay_ && broken.empty()) {
         auto hand = chance(50) ? PlayerBot::Hand::Touch : PlayerBot::Hand::Mouse;
         std::string error;
         auto script = engine::ReplayScript::parse(randomAction(hand), error);
@@ -122,7 +145,7 @@ TEST_F(MonkeyTest, TwoHundredThousandFramesOfRandomPlayLeaveTheGameSound) {
         // A target that has gone meanwhile is the monkey's mistake, not the game's: go on.
         playThrough(std::move(*script), checkFrame);
     }
-    EXPECT_EQ(broken, "");
+    EXPECT_EQ(broken, "") << "monkey seed " << seed_;
     EXPECT_EQ(levelsSeen, (std::set<int>{1, 2, 3}));
 }
 
