@@ -14,8 +14,11 @@ TEST(ReplayParseTest, ABadLineIsReportedWithItsNumber) {
         const char* error;
     } cases[] = {
         {"dt 0.02\nwait\n", "line 2: 'wait' takes 1 argument"},
-        {"wait -3", "line 1: wait takes a number of frames"},
-        {"wait 3x", "line 1: wait takes a number of frames"},
+        {"wait -3", "line 1: wait takes a number of frames from 0 to 36000"},
+        {"wait 3x", "line 1: wait takes a number of frames from 0 to 36000"},
+        {"wait 36001", "line 1: wait takes a number of frames from 0 to 36000"},
+        {"wait 2147483647", "line 1: wait takes a number of frames from 0 to 36000"},
+        {"wait 99999999999", "line 1: wait takes a number of frames from 0 to 36000"},
         {"# comment\n\ndt 0", "line 3: dt takes seconds above 0 and at most 1"},
         {"dt nan", "line 1: dt takes seconds above 0 and at most 1"},
         {"waitfor screen", "line 1: 'waitfor' takes 2 arguments"},
@@ -25,7 +28,7 @@ TEST(ReplayParseTest, ABadLineIsReportedWithItsNumber) {
         {"touch down 10", "line 1: expected X Y or @PATH"},
         {"touch down 10 20 30", "line 1: expected X Y or @PATH"},
         {"touch move @Cubes/0+5", "line 1: expected +DX,DY after the path"},
-        {"touch move @ 3", "line 1: unexpected text after @"},
+        {"touch move @ 3", "line 1: unexpected text after '@'"},
         {"touch hold 3 4", "line 1: 'touch' takes 1 argument"},
         {"key Q down", "line 1: key takes W down or W up"},
         {"click", "line 1: 'click' takes 1 argument"},
@@ -36,6 +39,55 @@ TEST(ReplayParseTest, ABadLineIsReportedWithItsNumber) {
         EXPECT_FALSE(ReplayScript::parse(c.script, error)) << c.script;
         EXPECT_EQ(error, c.error) << c.script;
     }
+}
+
+// What a bad line echoes is quoted and escaped: a NUL does not cut the message, an ESC sequence
+// does not reach the terminal, and a huge word is cut.
+TEST(ReplayParseTest, EchoedScriptTextIsQuotedEscapedAndCut) {
+    const std::string huge(1 << 20, 'a');
+    struct Case {
+        std::string script;
+        std::string error;
+    } cases[] = {
+        {std::string("ju\0mp 3", 7), "line 1: unknown command 'ju\\x00mp'"},
+        {"\x1b[2J\x1b]0;owned\x07 3", "line 1: unknown command '\\x1b[2J\\x1b]0;owned\\x07'"},
+        {"\xff\xfe 3", "line 1: unknown command '\\xff\\xfe'"},
+        {"touch down @Cubes/0 \x1b[31mred", "line 1: unexpected text after '@Cubes/0'"},
+        {"touch down @" + huge + " 3",
+         "line 1: unexpected text after '@" + std::string(63, 'a') + "'... (1048577 bytes)"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReplayScript::parse(c.script, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// LF, CR LF and a lone CR all end a line, so a script saved with old Mac endings is not one line.
+TEST(ReplayParseTest, EveryCommonLineEndingEndsALine) {
+    struct Case {
+        const char* script;
+        const char* error;  // the bad line is the last one, and its number shows how lines were counted
+    } cases[] = {
+        {"wait 1\njump", "line 2: unknown command 'jump'"},
+        {"wait 1\r\njump", "line 2: unknown command 'jump'"},
+        {"wait 1\rjump", "line 2: unknown command 'jump'"},
+        {"wait 1\r\rjump", "line 3: unknown command 'jump'"},
+        {"wait 1\n\rjump", "line 3: unknown command 'jump'"},
+        {"wait 1\r\n\r\njump", "line 3: unknown command 'jump'"},
+        {"# a comment\rwait 1\rjump", "line 3: unknown command 'jump'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReplayScript::parse(c.script, error)) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+    }
+    std::string error;
+    auto script = ReplayScript::parse("dt 0.02\rwait 36000\rwait 0\r", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), 3u);
+    EXPECT_EQ(script->commands[1].frames, 36000);
+    EXPECT_EQ(script->commands[2].line, 3);
 }
 
 TEST(ReplayParseTest, PointsArePixelsOrPathsWithOffsets) {
@@ -115,11 +167,11 @@ TEST_F(ReplayRunTest, WaitForRunsFramesUntilTheConditionHolds) {
 TEST_F(ReplayRunTest, AFailedTargetOrWaitStopsWithTheLine) {
     std::string error;
     play("wait 2\ntouch down @Nobody/3", &error);
-    EXPECT_EQ(error, "line 2: @Nobody/3 names no object");
-    play("click Nothing", &error);
-    EXPECT_EQ(error, "line 1: no UI object named Nothing");
+    EXPECT_EQ(error, "line 2: '@Nobody/3' names no object");
+    play("click No\x1b[1mthing", &error);
+    EXPECT_EQ(error, "line 1: no UI object named 'No\\x1b[1mthing'");
     auto frames = play("waitfor screen Pel_NextLevel(Clone)", &error);
-    EXPECT_EQ(error, "line 1: waited 2000 frames for screen Pel_NextLevel(Clone)");
+    EXPECT_EQ(error, "line 1: waited 2000 frames for screen 'Pel_NextLevel(Clone)'");
     EXPECT_EQ(frames.size(), 2000u);
 }
 

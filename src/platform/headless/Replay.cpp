@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/Quote.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ bool parsePoint(const std::vector<std::string>& words, size_t at, ReplayPoint& p
     const std::string& first = words[at];
     if (first[0] == '@') {
         if (words.size() != at + 1) {
-            why = "unexpected text after " + first;
+            why = "unexpected text after " + quoted(first);
             return false;
         }
         std::string target = first.substr(1);
@@ -82,8 +83,8 @@ bool parseLine(const std::vector<std::string>& w, ReplayCommand& c, std::string&
     if (verb == "wait") {
         c.kind = Kind::Wait;
         if (!expectWords(2)) return false;
-        if (!parseCount(w[1], c.frames)) {
-            why = "wait takes a number of frames";
+        if (!parseCount(w[1], c.frames) || c.frames > ReplayScript::kLongestWait) {
+            why = "wait takes a number of frames from 0 to " + std::to_string(ReplayScript::kLongestWait);
             return false;
         }
         return true;
@@ -139,17 +140,32 @@ bool parseLine(const std::vector<std::string>& w, ReplayCommand& c, std::string&
         c.what = w[1];
         return true;
     }
-    why = "unknown command '" + verb + "'";
+    why = "unknown command " + quoted(verb);
     return false;
+}
+
+// The next line from `at` on, without its ending: "\n", "\r\n" or a lone "\r". False at the end.
+bool nextLine(const std::string& text, size_t& at, std::string& line) {
+    if (at >= text.size()) return false;
+    size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    line.assign(text, at, end - at);
+    at = end;
+    if (at < text.size()) {
+        const bool carriageReturn = text[at] == '\r';
+        ++at;
+        if (carriageReturn && at < text.size() && text[at] == '\n') ++at;
+    }
+    return true;
 }
 
 }  // namespace
 
 std::optional<ReplayScript> ReplayScript::parse(const std::string& text, std::string& error) {
     ReplayScript script;
-    std::istringstream lines(text);
     std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
+    size_t at = 0;
+    for (int number = 1; nextLine(text, at, line); ++number) {
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream wordStream(line);
         std::vector<std::string> words;
@@ -208,7 +224,8 @@ ReplayPlayer::State ReplayPlayer::next(InputQueue& input) {
                     continue;
                 }
                 if (step == kMaxWaitFrames)
-                    return fail(c, "waited " + std::to_string(kMaxWaitFrames) + " frames for " + c.what + " " + c.value);
+                    return fail(c, "waited " + std::to_string(kMaxWaitFrames) + " frames for " + c.what + " " +
+                                       quoted(c.value));
                 return state_;
             case Kind::Click: {
                 if (step == 1) {  // released on the frame after the press
@@ -217,7 +234,7 @@ ReplayPlayer::State ReplayPlayer::next(InputQueue& input) {
                     return state_;
                 }
                 std::optional<glm::vec2> centre = hooks_.uiCentre ? hooks_.uiCentre(c.what) : std::nullopt;
-                if (!centre) return fail(c, "no UI object named " + c.what);
+                if (!centre) return fail(c, "no UI object named " + quoted(c.what));
                 input.pointerMove(*centre);
                 input.buttonDown();
                 return state_;
@@ -227,7 +244,7 @@ ReplayPlayer::State ReplayPlayer::next(InputQueue& input) {
             case Kind::KeyUp: input.keyUp(Key::W); break;
             default: {
                 std::optional<glm::vec2> at = locate(c.point);
-                if (!at) return fail(c, "@" + c.point.path + " names no object");
+                if (!at) return fail(c, quoted("@" + c.point.path) + " names no object");
                 if (c.kind == Kind::TouchDown) input.touchDown(kFinger, *at);
                 if (c.kind == Kind::TouchMove) input.touchMove(kFinger, *at);
                 if (c.kind == Kind::TouchUp) input.touchUp(kFinger, *at);

@@ -1,8 +1,10 @@
 // Replay scripts: parsing them, and playing them one frame per call from whatever loop runs the game.
-// A script is text, one command a line, '#' starts a comment; every input command lasts one frame.
+// A script is text, one command a line (lines end in LF, CR LF or CR alone), '#' starts a comment;
+// every input command lasts one frame. Script text echoed in a message is quoted and escaped.
 //
 //   dt 0.02                     frame time for the following frames (default 1/60 s)
-//   wait 30                     30 frames with no change (a held touch or button stays held)
+//   wait 30                     30 frames with no change (a held touch or button stays held);
+//                               at most 36000
 //   waitfor screen NAME         frames until that screen is open (at most 2000, else an error)
 //   waitfor state select        ... until the game state is that; also: waitfor level 2
 //   mouse down X Y | mouse move X Y | mouse up X Y
@@ -44,6 +46,10 @@ struct ReplayCommand {
 };
 
 struct ReplayScript {
+    // The most frames one `wait` may take: ten minutes at 60 frames a second. A longer one is a
+    // typing slip, not a replay, and would keep a test busy for hours.
+    static constexpr int kLongestWait = 36000;
+
     std::vector<ReplayCommand> commands;
     // The whole script, or the first bad line as "line N: why".
     static std::optional<ReplayScript> parse(const std::string& text, std::string& error);
