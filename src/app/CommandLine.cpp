@@ -1,39 +1,82 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
-bool parseNumber(const char* text, double min, double max, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0' && out >= min && out <= max;
+#include "platform/Quote.h"
+#include "platform/RegularFile.h"
+
+namespace {
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool parseWholeNumber(const char* text, long long min, long long max, long long& out) {
+    const std::string_view digits(text);
+    if (!allDigits(digits)) return false;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return ec == std::errc() && out >= min && out <= max;
+}
+
+bool parseDecimal(const char* text, double min, double max, double& out) {
+    const std::string_view number(text);
+    const size_t point = number.find('.');
+    if (!allDigits(number.substr(0, point))) return false;
+    if (point != std::string_view::npos && !allDigits(number.substr(point + 1))) return false;
+    // Only digits and one point are left, which strtod reads the same in every locale we run in.
+    out = std::strtod(text, nullptr);
+    return out >= min && out <= max;
+}
+
+std::string takeNameValue(const char* option, const char* wants, const std::function<const char*()>& value,
+                          std::string& out) {
+    const char* v = value();
+    if (!v || !*v) return std::string(option) + " takes " + wants + (v ? ", not an empty name" : "");
+    out = v;
+    return "";
+}
+
+std::string refusedValue(const std::string& wants, const char* text) {
+    return text ? wants + ", not " + engine::quoted(text) : wants;
+}
+
+std::string optionsHelp(const std::string& screen, const std::string& ownOptions) {
+    return "  --assets DIR       the content folder (default: assets)\n"
+           "  --seed N           the seed of the game's random choices, a whole number from 0 to 4294967295\n"
+           "                     (default: a new one every run)\n"
+           "  --screen W H       the screen in whole pixels, each from 1 to " +
+           std::to_string(kLargestScreenSide) + " (default: " + screen + ")\n" +
+           "  --replay SCRIPT    plays the input of a replay script\n" + ownOptions +
+           "  --help             prints this and exits\n";
 }
 
 std::optional<std::string> takeCommonOption(const std::string& arg, const std::function<const char*()>& value,
                                             CommonOptions& options) {
-    double number = 0;
+    long long number = 0;
     if (arg == "--assets") {
-        const char* v = value();
-        if (!v) return "--assets takes a folder";
-        options.assets = v;
+        if (auto problem = takeNameValue("--assets", "a folder", value, options.assets); !problem.empty()) return problem;
     } else if (arg == "--seed") {
         const char* v = value();
-        if (!v || !parseNumber(v, 0, 4294967295.0, number)) return "--seed takes a number";
+        if (!v || !parseWholeNumber(v, 0, UINT32_MAX, number))
+            return refusedValue("--seed takes a whole number from 0 to 4294967295", v);
         options.seed = uint32_t(number);
     } else if (arg == "--screen") {
+        const std::string wants =
+            "--screen takes a width and a height in whole pixels, each from 1 to " + std::to_string(kLargestScreenSide);
+        long long height = 0;
         const char* w = value();
+        if (!w || !parseWholeNumber(w, 1, kLargestScreenSide, number)) return refusedValue(wants, w);
         const char* h = value();
-        double height = 0;
-        if (!w || !h || !parseNumber(w, 1, 16384, number) || !parseNumber(h, 1, 16384, height) ||
-            number != double(int(number)) || height != double(int(height)))
-            return "--screen takes a width and a height in whole pixels";
+        if (!h || !parseWholeNumber(h, 1, kLargestScreenSide, height)) return refusedValue(wants, h);
         options.screenWidth = int(number);
         options.screenHeight = int(height);
     } else if (arg == "--replay") {
-        const char* v = value();
-        if (!v) return "--replay takes a script";
-        options.replay = v;
+        if (auto problem = takeNameValue("--replay", "a script", value, options.replay); !problem.empty()) return problem;
     } else {
         return std::nullopt;
     }
@@ -44,24 +87,27 @@ std::string parseCommandLine(int argc, char** argv, CommonOptions& options, cons
                              const std::string& usage) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return "";
+        }
         const std::function<const char*()> value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         std::optional<std::string> problem = takeCommonOption(arg, value, options);
         if (!problem) problem = takeOwn(arg, value);
-        if (!problem) return "unknown argument " + arg + "\n" + usage;
+        if (!problem) return "unknown argument " + engine::quoted(arg) + "\n" + usage + "\n(--help lists the options)";
         if (!problem->empty()) return *problem;
     }
     return "";
 }
 
 std::optional<engine::ReplayScript> readReplayScript(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
+    std::string why;
+    std::optional<std::string> text = engine::readRegularFile(path, kLargestReplayScript, why);
+    if (!text) {
+        error = path + ": " + why;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto script = engine::ReplayScript::parse(text.str(), error);
+    auto script = engine::ReplayScript::parse(*text, error);
     if (!script) error = path + ": " + error;
     return script;
 }

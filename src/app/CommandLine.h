@@ -1,7 +1,8 @@
-// What the front ends' command lines share: --assets, --seed, --screen and --replay, number
-// parsing, and reading a replay script.
+// What the front ends' command lines share: --assets, --seed, --screen, --replay and --help,
+// strict number parsing, and reading a replay script.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,10 +17,30 @@ struct CommonOptions {
     // --screen W H in pixels; 0 until given, when each front end keeps its own default.
     int screenWidth = 0;
     int screenHeight = 0;
+    bool help = false;  // --help: the front end prints its options and exits
 };
 
-// A number of the whole text, within [min, max].
-bool parseNumber(const char* text, double min, double max, double& out);
+// The widest or tallest --screen takes, in pixels.
+inline constexpr int kLargestScreenSide = 16384;
+
+// Plain decimal digits and nothing else (no sign, space, point, exponent or 0x), within [min, max].
+bool parseWholeNumber(const char* text, long long min, long long max, long long& out);
+
+// Digits with an optional fraction after a point ("3", "0.25") and nothing else, within [min, max].
+bool parseDecimal(const char* text, double min, double max, double& out);
+
+// What an option says when its value is missing (`text` is nullptr) or refused:
+// "WANTS" or "WANTS, not 'TEXT'", the text quoted and escaped.
+std::string refusedValue(const std::string& wants, const char* text);
+
+// An option's value that names a file or a folder, into `out`: "" when all is well, else what is
+// wrong. An empty name is refused: it names nothing, and ignoring it would hide the slip.
+std::string takeNameValue(const char* option, const char* wants, const std::function<const char*()>& value,
+                          std::string& out);
+
+// The option lines of --help: the shared ones (`screen` says the front end's default size), the
+// front end's `ownOptions` (lines like "  --trace FILE       writes...\n"), then --help itself.
+std::string optionsHelp(const std::string& screen, const std::string& ownOptions);
 
 // Takes `arg` when it is one of the shared options, reading its value through `value` (nullptr
 // when the command line has no more words). Nothing when `arg` is not a shared option; else ""
@@ -33,11 +54,17 @@ using OwnOptionReader =
     std::function<std::optional<std::string>(const std::string& arg, const std::function<const char*()>& value)>;
 
 // Reads the whole command line into `options` and, through `takeOwn`, the front end's own options.
-// "" when all is well, else what is wrong (an unknown argument comes with `usage`).
+// "" when all is well, else what is wrong (an unknown argument comes with `usage`). --help (or -h)
+// anywhere sets options.help and ends the reading there.
 std::string parseCommandLine(int argc, char** argv, CommonOptions& options, const OwnOptionReader& takeOwn,
                              const std::string& usage);
 
-// The script at `path`, or nothing with `error` saying why ("PATH: line N: why").
+// The most a replay script may hold: a monkey's hours of play fit many times over, while /dev/zero
+// or a mistaken huge file is refused before it is read into memory.
+inline constexpr std::size_t kLargestReplayScript = 32 * 1024 * 1024;
+
+// The script at `path`, a regular file of at most kLargestReplayScript bytes, or nothing with
+// `error` saying why ("PATH: line N: why", "PATH: a directory, not a regular file").
 std::optional<engine::ReplayScript> readReplayScript(const std::string& path, std::string& error);
 
 // The script --replay names, into `script`; it stays empty without --replay. False, with `error`

@@ -31,8 +31,8 @@ namespace {
 
 constexpr long kScreenshotFrames = 120;     // frames before a screenshot when --frames is not given
 constexpr const char* kUsage =
-    "usage: packitup [--assets DIR] [--seed N] [--screen W H] [--frames N] [--screenshot FILE] [--replay SCRIPT] "
-    "[--stats]";
+    "usage: packitup [--assets DIR] [--seed N] [--screen W H] [--frames N] [--screenshot FILE]\n"
+    "                [--replay SCRIPT] [--stats]";
 
 struct Options : CommonOptions {
     std::optional<long> frames;
@@ -48,16 +48,14 @@ int fail(const std::string& message) {
 // Fills `options`; an empty string when all is well, else what is wrong.
 std::string parseArguments(int argc, char** argv, Options& options) {
     auto takeOwn = [&](const std::string& arg, const auto& value) -> std::optional<std::string> {
-        double number = 0;
         if (arg == "--frames") {
+            long long frames = 0;
             const char* v = value();
-            if (!v || !parseNumber(v, 1, 100000000, number) || number != double(long(number)))
-                return "--frames takes a whole number of frames, at least 1";
-            options.frames = long(number);
+            if (!v || !parseWholeNumber(v, 1, 100000000, frames))
+                return refusedValue("--frames takes a whole number of frames from 1 to 100000000", v);
+            options.frames = long(frames);
         } else if (arg == "--screenshot") {
-            const char* v = value();
-            if (!v || !*v) return "--screenshot takes a file";
-            options.screenshot = v;
+            return takeNameValue("--screenshot", "a file", value, options.screenshot);
         } else if (arg == "--stats") {
             options.stats = true;
         } else if (arg.starts_with("--stats=")) {
@@ -68,6 +66,19 @@ std::string parseArguments(int argc, char** argv, Options& options) {
         return "";
     };
     return parseCommandLine(argc, argv, options, takeOwn, kUsage);
+}
+
+void printHelp() {
+    const std::string about =
+        "The game in a window, played with the mouse (the left button is the finger) and the W key.\n"
+        "Exits 0 played through or closed, 1 a bad argument, replay or screenshot, 2 a content error,\n"
+        "3 no display or no OpenGL 3.3.\n";
+    const std::string own =
+        "  --frames N         stops after N frames (with --replay: N frames in all)\n"
+        "  --screenshot FILE  writes a PNG of the last frame (after 120 frames, or at the end of a\n"
+        "                     replay, unless --frames says when)\n"
+        "  --stats            prints the draw calls per frame and the peak memory at the end\n";
+    std::fputs((std::string(kUsage) + "\n" + about + "\n" + optionsHelp("540 960", own)).c_str(), stdout);
 }
 
 // What --stats gathers: the renderer's draw calls of every frame it drew.
@@ -180,6 +191,10 @@ private:
 int main(int argc, char** argv) {
     Options options;
     if (std::string problem = parseArguments(argc, argv, options); !problem.empty()) return fail(problem);
+    if (options.help) {
+        printHelp();
+        return 0;
+    }
     std::optional<engine::ReplayScript> script;
     if (std::string error; !readReplayOption(options, script, error)) return fail(error);
     std::optional<long> frameLimit = options.frames;

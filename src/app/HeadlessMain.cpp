@@ -18,6 +18,10 @@ namespace {
 constexpr int kScreenWidth = 1080;  // a phone's portrait screen, unless --screen says otherwise
 constexpr int kScreenHeight = 1920;
 
+constexpr const char* kUsage =
+    "usage: packitup-headless [--assets DIR] [--seed N] [--screen W H] --replay SCRIPT [--trace FILE.jsonl]\n"
+    "       packitup-headless [--assets DIR] [--seed N] [--screen W H] [--seconds S] [--trace FILE.jsonl]";
+
 struct Options : CommonOptions {
     std::string trace;
     double seconds = 3.0;
@@ -31,23 +35,28 @@ int fail(const std::string& message) {
 // Fills `options`; an empty string when all is well, else what is wrong.
 std::string parseArguments(int argc, char** argv, Options& options) {
     auto takeOwn = [&](const std::string& arg, const auto& value) -> std::optional<std::string> {
-        double number = 0;
         if (arg == "--trace") {
-            const char* v = value();
-            if (!v) return "--trace takes a file";
-            options.trace = v;
+            return takeNameValue("--trace", "a file", value, options.trace);
         } else if (arg == "--seconds") {
             const char* v = value();
-            if (!v || !parseNumber(v, 0, 86400, number)) return "--seconds takes a number of seconds";
-            options.seconds = number;
+            if (!v || !parseDecimal(v, 0, 86400, options.seconds))
+                return refusedValue("--seconds takes a number of seconds from 0 to 86400", v);
         } else {
             return std::nullopt;
         }
         return "";
     };
-    return parseCommandLine(argc, argv, options, takeOwn,
-                            "usage: packitup-headless [--assets DIR] [--seed N] [--screen W H] --replay SCRIPT "
-                            "[--trace FILE.jsonl] | [--seconds S]");
+    return parseCommandLine(argc, argv, options, takeOwn, kUsage);
+}
+
+void printHelp() {
+    const std::string about =
+        "The real game with no window: plays a replay script's input at a fixed frame time, or lets\n"
+        "the game run by itself. Exits 0 played through, 1 a bad argument or replay, 2 a content error.\n";
+    const std::string own =
+        "  --trace FILE       writes one JSON line of the game's state after every frame\n"
+        "  --seconds S        without --replay, how long the game runs by itself (default: 3)\n";
+    std::fputs((std::string(kUsage) + "\n" + about + "\n" + optionsHelp("1080 1920", own)).c_str(), stdout);
 }
 
 }  // namespace
@@ -55,6 +64,10 @@ std::string parseArguments(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (std::string problem = parseArguments(argc, argv, options); !problem.empty()) return fail(problem);
+    if (options.help) {
+        printHelp();
+        return 0;
+    }
 
     std::optional<engine::ReplayScript> script;
     if (std::string error; !readReplayOption(options, script, error)) return fail(error);

@@ -57,7 +57,7 @@ refused() {
   return 1
 }
 refused "--stats takes no value" --stats=yes || failures=$((failures + 1))
-refused "unknown argument extra" --stats extra || failures=$((failures + 1))
+refused "unknown argument 'extra'" --stats extra || failures=$((failures + 1))
 
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
 echo "stats lines as expected"
