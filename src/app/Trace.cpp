@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Ui.h"
+#include "platform/Utf8.h"
 #include "presentation/GirdFriend.h"
 #include "app/ReplayHooks.h"
 #include "pieces/SlectCube.h"
@@ -26,11 +27,17 @@ public:
         pendingValue_ = true;
         return *this;
     }
+    // Well-formed UTF-8 passes through as it is. A bad byte, from content, a log line or anywhere,
+    // is written as \ufffd, the character it reads as, so that every line stays valid UTF-8 and JSON.
     JsonLine& string(const std::string& text) {
         comma();
         out_ += '"';
-        for (unsigned char c : text) {
-            if (c == '"' || c == '\\') {
+        for (size_t at = 0; at < text.size();) {
+            const engine::utf8::Decoded decoded = engine::utf8::decodeAt(text, at);
+            const unsigned char c = static_cast<unsigned char>(text[at]);
+            if (!decoded.wellFormed) {
+                out_ += "\\ufffd";
+            } else if (c == '"' || c == '\\') {
                 out_ += '\\';
                 out_ += char(c);
             } else if (c == '\n') {
@@ -40,8 +47,9 @@ public:
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
                 out_ += escaped;
             } else {
-                out_ += char(c);  // UTF-8 passes through as it is
+                out_.append(text, at, decoded.length);
             }
+            at += decoded.length;
         }
         out_ += '"';
         return *this;

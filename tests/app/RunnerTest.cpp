@@ -1,5 +1,6 @@
 // The headless runner over a small scene: a button clicked through a replay calls its method once,
 // @PATH targets land where a tap would hit, and the trace says what the game holds.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,14 +11,20 @@
 #include "core/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
+#include "platform/Utf8.h"
 
 namespace {
 
 struct Counter : engine::Component {
     static constexpr const char* kTypeName = "Counter";
     static void describe(engine::TypeBuilder<Counter>& t) { t.method("Press", &Counter::Press); }
+    static inline std::vector<std::string> pressLog;  // the lines a press writes to the log
     int presses = 0;
-    void Press() { ++presses; }
+    void Press() {
+        ++presses;
+        for (const std::string& line : pressLog) engine::Log::line(line);
+    }
 };
 
 constexpr const char* kScene = R"({"objects": [
@@ -44,6 +51,7 @@ protected:
         ASSERT_FALSE(error) << error->text;
     }
     void TearDown() override {
+        Counter::pressLog.clear();
         app_.shutdown();
         std::filesystem::remove_all(root_);
     }
@@ -101,6 +109,42 @@ TEST_F(RunnerTest, TheTraceHasAJsonObjectPerFrame) {
               "{\"frame\":2,\"t\":0.0333333351,\"state\":\"Set\",\"level\":2,\"fill\":0.0625,\"mood\":0,"
               "\"screens\":[],\"tray\":[],\"held\":null,\"box\":null,"
               "\"girl\":{\"state\":\"\",\"anim\":\"\",\"line\":\"\"},\"log\":[]}");
+}
+
+// Text reaches the trace from content and from log lines. Whatever bytes it holds, every trace line
+// is valid UTF-8 and valid JSON: a bad byte is written as the U+FFFD it reads as, and well-formed
+// text, ASCII or not, is written as it is.
+TEST_F(RunnerTest, EveryTraceLineIsValidUtf8AndJsonWhateverTheTextHolds) {
+    struct Case {
+        std::string logged;
+        std::string written;  // as it stands in the trace line
+        std::string readBack;
+    } cases[] = {
+        {"女朋友开心", "\"女朋友开心\"", "女朋友开心"},
+        {"tab\tquote\"", "\"tab\\u0009quote\\\"\"", "tab\tquote\""},
+        {"bad \xff byte", "\"bad \\ufffd byte\"", "bad \uFFFD byte"},
+        {"cut \xe5\xa5", "\"cut \\ufffd\\ufffd\"", "cut \uFFFD\uFFFD"},
+        {"over\xc0\xafl", "\"over\\ufffd\\ufffdl\"", "over\uFFFD\uFFFDl"},
+        {"half \xed\xa0\x80", "\"half \\ufffd\\ufffd\\ufffd\"", "half \uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) Counter::pressLog.push_back(c.logged);
+    std::string error;
+    ASSERT_TRUE(play("wait 1\nclick Start\nwait 1", error)) << error;
+    ASSERT_EQ(counter().presses, 1);
+    auto pressed = std::find_if(trace_.begin(), trace_.end(),
+                                [](const std::string& frame) { return frame.find("\"log\":[]") == std::string::npos; });
+    ASSERT_NE(pressed, trace_.end());
+    const std::string& line = *pressed;
+    EXPECT_EQ(engine::utf8::firstBadByte(line), std::nullopt) << line;
+    engine::JsonError jsonError;
+    auto json = engine::parseJson(line, jsonError);
+    ASSERT_TRUE(json) << jsonError.message << "\n" << line;
+    const auto& log = json->find("log")->items();
+    ASSERT_EQ(log.size(), std::size(cases));
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_NE(line.find(cases[i].written), std::string::npos) << cases[i].written << " in " << line;
+        EXPECT_EQ(log[i].asString(), cases[i].readBack);
+    }
 }
 
 }  // namespace
