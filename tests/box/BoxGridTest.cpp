@@ -242,6 +242,8 @@ struct TurnCase {
     int clockwiseQuarterTurns;  // what the piece ends up turned by
 };
 
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.turns << " turns"; }
+
 class SetCubeTest : public BoxTest, public ::testing::WithParamInterface<TurnCase> {};
 
 TEST_P(SetCubeTest, ShowsAFreshCopyWithTheModelAndTurnsAndLeavesTheTemplateAlone) {

@@ -123,6 +123,8 @@ struct ThrowRow {
     const char* trigger;
 };
 
+void PrintTo(const ThrowRow& row, std::ostream* os) { *os << row.modelClass; }
+
 class ThrowAwayTest : public PlayTest, public ::testing::WithParamInterface<ThrowRow> {};
 
 TEST_P(ThrowAwayTest, ThrowingAPieceAwayMovesHerMoodByItsClass) {
@@ -201,27 +203,36 @@ TEST_F(PlayTest, APieceTakenBackOutComesBackWithItsPropAndPleasesHerAgain) {
     EXPECT_EQ(game().moodOfGirgFriend, 2);
 }
 
-class LevelEndTest : public PlayTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+struct LevelEndRow {
+    const char* label;
+    int mood;              // the mood she ends the level in
+    const char* reaction;  // the trigger she fires, or ""
+};
+
+void PrintTo(const LevelEndRow& row, std::ostream* os) { *os << row.label; }
+
+class LevelEndTest : public PlayTest, public ::testing::WithParamInterface<LevelEndRow> {};
 
 TEST_P(LevelEndTest, AtTheLevelsEndSheClapsSulksOrDoesNothing) {
     startLevel();
     for (int i = 0; i < 40 && !screenOpen("Pel_NextLevel(Clone)"); ++i) packOnce();
     ASSERT_TRUE(screenOpen("Pel_NextLevel(Clone)"));
-    game().moodOfGirgFriend = GetParam().first;  // the mood she ends the level in
+    game().moodOfGirgFriend = GetParam().mood;
     size_t calls = herAnimator().history().size();
     play("click Pel_NextLevel(Clone)\nwait 2");
     std::vector<std::string> after(herAnimator().history().begin() + std::ptrdiff_t(std::min(calls, herAnimator().history().size())),
                                    herAnimator().history().end());
     bool clap = std::find(after.begin(), after.end(), "trigger Clap") != after.end();
     bool sulk = std::find(after.begin(), after.end(), "trigger UnHappy") != after.end();
-    EXPECT_EQ(clap, std::string(GetParam().second) == "Clap");
-    EXPECT_EQ(sulk, std::string(GetParam().second) == "UnHappy");
+    EXPECT_EQ(clap, std::string(GetParam().reaction) == "Clap");
+    EXPECT_EQ(sulk, std::string(GetParam().reaction) == "UnHappy");
     play("waitfor level 2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mood, LevelEndTest,
-                         ::testing::Values(std::make_pair(3, "Clap"), std::make_pair(-1, "UnHappy"), std::make_pair(0, "")),
-                         [](const auto& info) { return info.param.first > 0 ? "Happy" : info.param.first < 0 ? "Cross" : "Even"; });
+                         ::testing::Values(LevelEndRow{"Happy", 3, "Clap"}, LevelEndRow{"Cross", -1, "UnHappy"},
+                                           LevelEndRow{"Even", 0, ""}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace scenario

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/ReplayHooks.h"
@@ -141,5 +142,8 @@ private:
         return 0;
     }
 };
+
+// Test names and failure messages say which hand played.
+inline void PrintTo(PlayerBot::Hand hand, std::ostream* os) { *os << (hand == PlayerBot::Hand::Touch ? "Touch" : "Mouse"); }
 
 }  // namespace scenario

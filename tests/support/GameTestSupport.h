@@ -1,6 +1,8 @@
-// What the game's test folders share: a fresh start for the run-long services, and a vector
-// comparison that says which values differed.
+// What the game's test folders share: a fresh start for the run-long services, a vector
+// comparison that says which values differed, and vectors printed as numbers.
 #pragma once
+
+#include <ostream>
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
@@ -8,6 +10,13 @@
 #include "core/EventSystem.h"
 #include "core/GameManager.h"
 #include "core/TimerMgr.h"
+
+// Vectors in failure messages as numbers, not byte dumps.
+namespace glm {
+inline void PrintTo(const vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(const ivec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+}  // namespace glm
 
 namespace gametest {
 
