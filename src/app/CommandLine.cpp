@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
+
+#include <sys/stat.h>
 
 #include "platform/Quote.h"
 #include "platform/RegularFile.h"
@@ -45,6 +48,20 @@ std::string refusedValue(const std::string& wants, const char* text) {
     return text ? wants + ", not " + engine::quoted(text) : wants;
 }
 
+namespace {
+
+// One side of --screen into `out`: "" when all is well, else what is wrong.
+std::string readScreenSide(const char* text, long long& out) {
+    const std::string most = std::to_string(kLargestScreenSide);
+    if (!text || !parseWholeNumber(text, 1, LLONG_MAX, out))
+        return refusedValue("--screen takes a width and a height in whole pixels, each from 1 to " + most, text);
+    if (out > kLargestScreenSide)
+        return refusedValue("--screen takes at most " + most + " pixels a side, what a GL context is sure to hold", text);
+    return "";
+}
+
+}  // namespace
+
 std::string optionsHelp(const std::string& screen, const std::string& ownOptions) {
     return "  --assets DIR       the content folder (default: assets)\n"
            "  --seed N           the seed of the game's random choices, a whole number from 0 to 4294967295\n"
@@ -66,13 +83,9 @@ std::optional<std::string> takeCommonOption(const std::string& arg, const std::f
             return refusedValue("--seed takes a whole number from 0 to 4294967295", v);
         options.seed = uint32_t(number);
     } else if (arg == "--screen") {
-        const std::string wants =
-            "--screen takes a width and a height in whole pixels, each from 1 to " + std::to_string(kLargestScreenSide);
         long long height = 0;
-        const char* w = value();
-        if (!w || !parseWholeNumber(w, 1, kLargestScreenSide, number)) return refusedValue(wants, w);
-        const char* h = value();
-        if (!h || !parseWholeNumber(h, 1, kLargestScreenSide, height)) return refusedValue(wants, h);
+        if (auto problem = readScreenSide(value(), number); !problem.empty()) return problem;
+        if (auto problem = readScreenSide(value(), height); !problem.empty()) return problem;
         options.screenWidth = int(number);
         options.screenHeight = int(height);
     } else if (arg == "--replay") {
@@ -98,6 +111,17 @@ std::string parseCommandLine(int argc, char** argv, CommonOptions& options, cons
         if (!problem->empty()) return *problem;
     }
     return "";
+}
+
+std::string refuseOverwritingTheScript(const CommonOptions& options, const char* option, const std::string& output) {
+    if (options.replay.empty() || output.empty()) return "";
+    struct stat script {}, written {};
+    if (::stat(options.replay.c_str(), &script) != 0 || ::stat(output.c_str(), &written) != 0) return "";
+    if (script.st_dev != written.st_dev || script.st_ino != written.st_ino) return "";
+    // Paths are quoted whole: a long one cut short would not say which file is meant.
+    constexpr size_t kLongestPath = 4096;
+    return std::string(option) + " " + engine::quoted(output, kLongestPath) + " is the replay script " +
+           engine::quoted(options.replay, kLongestPath) + ": writing it would overwrite the script";
 }
 
 std::optional<engine::ReplayScript> readReplayScript(const std::string& path, std::string& error) {

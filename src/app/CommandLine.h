@@ -20,8 +20,10 @@ struct CommonOptions {
     bool help = false;  // --help: the front end prints its options and exits
 };
 
-// The widest or tallest --screen takes, in pixels.
-inline constexpr int kLargestScreenSide = 16384;
+// The widest or tallest --screen takes, in pixels: every phone and desktop screen fits, and so does
+// a framebuffer on any GL context the game runs on, with its screenshot, in a few hundred MB. The
+// desktop window checks its framebuffer against its own context's limits as well.
+inline constexpr int kLargestScreenSide = 4096;
 
 // Plain decimal digits and nothing else (no sign, space, point, exponent or 0x), within [min, max].
 bool parseWholeNumber(const char* text, long long min, long long max, long long& out);
@@ -58,6 +60,10 @@ using OwnOptionReader =
 // anywhere sets options.help and ends the reading there.
 std::string parseCommandLine(int argc, char** argv, CommonOptions& options, const OwnOptionReader& takeOwn,
                              const std::string& usage);
+
+// "" unless `output`, the file `option` is to write, is the replay script --replay reads, however
+// the two are spelled (another path, a symlink, a hard link); then why it is refused.
+std::string refuseOverwritingTheScript(const CommonOptions& options, const char* option, const std::string& output);
 
 // The most a replay script may hold: a monkey's hours of play fit many times over, while /dev/zero
 // or a mistaken huge file is refused before it is read into memory.

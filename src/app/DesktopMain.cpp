@@ -197,6 +197,8 @@ int main(int argc, char** argv) {
     }
     std::optional<engine::ReplayScript> script;
     if (std::string error; !readReplayOption(options, script, error)) return fail(error);
+    if (std::string problem = refuseOverwritingTheScript(options, "--screenshot", options.screenshot); !problem.empty())
+        return fail(problem);
     std::optional<long> frameLimit = options.frames;
     if (!frameLimit && !script && !options.screenshot.empty()) frameLimit = kScreenshotFrames;
 
@@ -208,7 +210,7 @@ int main(int argc, char** argv) {
     }
     engine::desktop::DesktopWindow window(config);
     if (!window.open()) {
-        std::printf("packitup: %s\n", window.error().c_str());
+        std::fprintf(stderr, "packitup: %s\n", window.error().c_str());
         return 3;
     }
 

@@ -7,11 +7,11 @@
 // Exit codes: 0 played through, 1 a bad argument or replay line (before any frame runs) or a
 // replay that could not go on, 2 a content error (before the first frame).
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "platform/OutputFile.h"
 
 namespace {
 
@@ -71,11 +71,10 @@ int main(int argc, char** argv) {
 
     std::optional<engine::ReplayScript> script;
     if (std::string error; !readReplayOption(options, script, error)) return fail(error);
-    std::ofstream trace;
-    if (!options.trace.empty()) {
-        trace.open(options.trace);
-        if (!trace) return fail("cannot write " + options.trace);
-    }
+    if (std::string problem = refuseOverwritingTheScript(options, "--trace", options.trace); !problem.empty())
+        return fail(problem);
+    engine::OutputFile trace;
+    if (!options.trace.empty() && !trace.open(options.trace)) return fail(trace.error());
 
     const bool scripted = script.has_value();
     GameApp app;
@@ -85,21 +84,26 @@ int main(int argc, char** argv) {
                      .screenHeight = options.screenHeight ? options.screenHeight : kScreenHeight,
                      .clock = FrameClock::Fixed,
                      .replay = std::move(script)};
-    if (trace.is_open()) game.trace = [&trace](const std::string& line) { trace << line << '\n'; };
+    if (trace.isOpen()) game.trace = [&trace](const std::string& line) {
+        trace.write(line);
+        trace.write("\n");
+    };
     if (auto error = app.init(std::move(game))) {
         std::fprintf(stderr, "content error: %s\n", error->text.c_str());
         return 2;
     }
 
-    // The clock is fixed: `now` is never read.
+    // The clock is fixed: `now` is never read. A trace that cannot be written ends the run: what
+    // it was run for is lost.
     if (scripted) {
         GameApp::FrameResult result;
-        while ((result = app.frame(0.0)) == GameApp::FrameResult::Ran) {}
+        while ((result = app.frame(0.0)) == GameApp::FrameResult::Ran && !trace.failed()) {}
         if (result == GameApp::FrameResult::ReplayFailed) return fail(options.replay + ": " + app.replayError());
     } else {
         const long frames = long(options.seconds / GameApp::kFixedFrameTime + 0.5);
-        for (long i = 0; i < frames; ++i) app.frame(0.0);
+        for (long i = 0; i < frames && !trace.failed(); ++i) app.frame(0.0);
     }
+    if (!trace.close()) return fail(trace.error());
     engine::Log::line("packitup-headless: " + std::to_string(engine::Time::frameCount()) + " frames over " +
                       std::to_string(app.engine().scene().objects().size()) + " scene objects");
     return 0;

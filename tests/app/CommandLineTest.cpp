@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -60,8 +61,8 @@ TEST(CommandLine, NumbersAreReadStrictlyAndARefusedOneIsQuoted) {
         {{"--seed", ""}, "--seed takes a whole number from 0 to 4294967295, not ''"},
         {{"--seed", "\x1b[2J"}, "--seed takes a whole number from 0 to 4294967295, not '\\x1b[2J'"},
         {{"--seed"}, "--seed takes a whole number from 0 to 4294967295"},
-        {{"--screen", "1e3", "960"}, "--screen takes a width and a height in whole pixels, each from 1 to 16384, not '1e3'"},
-        {{"--screen", "540", "0x3c0"}, "--screen takes a width and a height in whole pixels, each from 1 to 16384, not '0x3c0'"},
+        {{"--screen", "1e3", "960"}, "--screen takes a width and a height in whole pixels, each from 1 to 4096, not '1e3'"},
+        {{"--screen", "540", "0x3c0"}, "--screen takes a width and a height in whole pixels, each from 1 to 4096, not '0x3c0'"},
     };
     for (const Case& c : cases) {
         CommonOptions options;
@@ -177,6 +178,26 @@ TEST(CommandLine, AReplayScriptIsReadOnlyFromARegularFileWithinTheCap) {
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(script->commands.size(), 2u);
     std::filesystem::remove_all(folder);
+}
+
+// A window of 16384 x 16384 took 5 GB; the most --screen takes is what a GL context is sure to hold.
+TEST(CommandLine, TheScreenIsCappedAtWhatAGlContextHolds) {
+    struct Case {
+        const char* width;
+        const char* height;
+        const char* problem;  // "" when taken
+    } cases[] = {
+        {"4096", "4096", ""},
+        {"1", "4096", ""},
+        {"16384", "16384", "--screen takes at most 4096 pixels a side, what a GL context is sure to hold, not '16384'"},
+        {"540", "4097", "--screen takes at most 4096 pixels a side, what a GL context is sure to hold, not '4097'"},
+        {"99999999999999999999", "960", "--screen takes a width and a height in whole pixels, each from 1 to 4096, not '99999999999999999999'"},
+    };
+    for (const Case& c : cases) {
+        CommonOptions options;
+        EXPECT_EQ(take({"--screen", c.width, c.height}, options), std::optional<std::string>(c.problem)) << c.width;
+        EXPECT_EQ(options.screenWidth, *c.problem ? 0 : std::atoi(c.width));
+    }
 }
 
 TEST(CommandLine, OptionsTheFrontEndsDoNotShareAreLeftToThem) {

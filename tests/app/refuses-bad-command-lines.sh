@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Bad command lines and files are refused before the first frame: exit code 1, a message on
-# stderr that says what is wrong, and no frame run. Every case is tried; each failure is listed.
+# stderr that says what is wrong, and no frame run. A trace that cannot be written is an error
+# too, not a run reported as played. Every case is tried; each failure is listed.
 # usage: refuses-bad-command-lines.sh HEADLESS ASSETS FIXTURES
 set -u
 headless=$1 assets=$2 fixtures=$3
@@ -10,15 +11,19 @@ mkfifo "$scratch/fifo.replay"
 failures=0
 
 # refused EXPECTED ARGUMENT...: the run must exit 1 with EXPECTED on stderr and run no frame.
-refused() {
-  local expected=$1
-  shift
+# failed is the same for a run that fails once frames have run.
+refused() { exits_1 true "$@"; }
+failed() { exits_1 false "$@"; }
+exits_1() {
+  local before_any_frame=$1 expected=$2
+  shift 2
   local output status
   output=$(timeout 20 "$headless" --assets "$assets" "$@" 2>"$scratch/stderr")
   status=$?
   local message
   message=$(cat "$scratch/stderr")
-  if [ "$status" -ne 1 ] || [[ "$message" != *"$expected"* ]] || [[ "$output" == *"frames over"* ]]; then
+  if [ "$status" -ne 1 ] || [[ "$message" != *"$expected"* ]] ||
+     { $before_any_frame && [[ "$output" == *"frames over"* ]]; }; then
     echo "FAILED: $* -> exit $status, stderr: $message"
     echo "        expected exit 1 and: $expected"
     failures=$((failures + 1))
@@ -37,5 +42,21 @@ refused "$scratch: a directory, not a regular file" --replay "$scratch"
 refused "$scratch/fifo.replay: not a regular file (a FIFO)" --replay "$scratch/fifo.replay"
 refused "/dev/zero: not a regular file (a device)" --replay /dev/zero
 refused "long-wait.replay: line 2: wait takes a number of frames from 0 to 36000" --replay "$fixtures/long-wait.replay"
+
+refused "--screen takes at most 4096 pixels a side, what a GL context is sure to hold, not '16384'" --screen 16384 16384
+
+# The trace must not overwrite the script it is the trace of, however the script is named.
+printf 'wait 3\n' >"$scratch/script.replay"
+ln -s script.replay "$scratch/symlink.replay"
+ln "$scratch/script.replay" "$scratch/hardlink.replay"
+for trace in "$scratch/script.replay" "$scratch/../$(basename "$scratch")/script.replay" "$scratch/symlink.replay" \
+             "$scratch/hardlink.replay"; do
+  refused "--trace '$trace' is the replay script '$scratch/script.replay': writing it would overwrite the script" \
+    --replay "$scratch/script.replay" --trace "$trace"
+done
+[ "$(cat "$scratch/script.replay")" = "wait 3" ] || { echo "FAILED: the script was overwritten"; failures=$((failures + 1)); }
+
+failed "cannot write /dev/full: No space left on device" --seconds 1 --trace /dev/full
+failed "cannot write /proc/version: " --seconds 1 --trace /proc/version
 
 [ "$failures" -eq 0 ]

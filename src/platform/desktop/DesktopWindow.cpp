@@ -3,7 +3,12 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <algorithm>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -20,6 +25,20 @@ std::string& lastGlfwError() {
 }
 
 void noteGlfwError(int /*code*/, const char* description) { lastGlfwError() = description ? description : "unknown"; }
+
+// "" when the current context can draw and read back a framebuffer this large, else why not. A
+// driver may hand out a window larger than it can render into; better said at the start than a
+// clipped picture or a failed screenshot later.
+std::string tooLargeForTheContext(int width, int height) {
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    const int widest = std::min(viewport[0], renderbuffer), tallest = std::min(viewport[1], renderbuffer);
+    if (width <= widest && height <= tallest) return "";
+    return "a " + std::to_string(width) + " x " + std::to_string(height) + " window is more than this OpenGL can draw (at most " +
+           std::to_string(widest) + " x " + std::to_string(tallest) + ")";
+}
 
 }  // namespace
 
@@ -70,6 +89,14 @@ DesktopWindow::DesktopWindow(const WindowConfig& config) : state_(std::make_uniq
     }
     glfwSetWindowUserPointer(state_->window, state_.get());
     glfwMakeContextCurrent(state_->window);
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(state_->window, &width, &height);
+    if (std::string why = tooLargeForTheContext(width, height); !why.empty()) {
+        state_->error = why;
+        glfwDestroyWindow(state_->window);
+        state_->window = nullptr;
+        return;
+    }
     glfwSwapInterval(config.vsync ? 1 : 0);
 
     glfwSetCursorPosCallback(state_->window, [](GLFWwindow* window, double x, double y) {

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/OutputFile.h"
+
 namespace engine::desktop {
 
 bool writeScreenshot(const std::string& path, int width, int height, std::string& error) {
@@ -32,11 +34,17 @@ bool writeScreenshot(const std::string& path, int width, int height, std::string
     for (int row = 0; row < height; ++row)
         std::copy_n(pixels.begin() + std::ptrdiff_t(size_t(height - 1 - row) * rowBytes), rowBytes,
                     flipped.begin() + std::ptrdiff_t(size_t(row) * rowBytes));
-    if (!stbi_write_png(path.c_str(), width, height, 3, flipped.data(), int(rowBytes))) {
-        error = "cannot write " + path;
+    // Encoded in memory and written through OutputFile: stb's own file writing does not check its
+    // writes or its close, so a full disk would pass for a screenshot taken.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, flipped.data(), int(rowBytes))) {
+        error = "cannot encode the screenshot as a PNG";
         return false;
     }
-    return true;
+    return writeWholeFile(path, png, error);
 }
 
 }  // namespace engine::desktop

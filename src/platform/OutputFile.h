@@ -1,0 +1,44 @@
+// Writing a file the player asked for (a trace, a screenshot) so that a failure is never lost: a
+// write, flush or close that fails is kept with the system's reason, and later writes are skipped.
+// A full disk (/dev/full) or a file that takes no writes (/proc/version) is an error, not a
+// silently empty file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();
+
+    // Creates or empties the file at `path`; false, with error() saying why, when it cannot.
+    bool open(const std::string& path);
+    bool isOpen() const { return file_ != nullptr; }
+    // Appends the bytes; after a failure this does nothing, and the failure stays in error().
+    void write(std::string_view bytes);
+    // Flushes and closes; false, with error(), when this or any write before it failed.
+    bool close();
+
+    bool failed() const { return !error_.empty(); }
+    // "cannot write PATH: No space left on device", or "" while all is well.
+    const std::string& error() const { return error_; }
+
+private:
+    void fail(const char* what);
+
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string error_;
+};
+
+// Writes `bytes` as the whole of the file at `path`; false, with `error` saying why, when any part
+// of it fails.
+bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace engine
