@@ -2,10 +2,12 @@
 // finger) and the W key.
 //
 //   packitup [--assets DIR] [--seed N] [--screen W H] [--frames N] [--screenshot FILE] [--replay SCRIPT] [--stats]
+//   packitup --help                                     (the options, then exit 0)
 //
-// --screen W H opens the window W x H (540 x 960 otherwise; a high-DPI screen gives it more
-// pixels, and replay positions are in those pixels). --frames N stops after N frames; --screenshot FILE writes a PNG of the last frame drawn (after
-// 120 frames unless --frames says otherwise, or at the end of a replay). With --replay the script
+// --screen W H opens the window W x H, at most 4096 a side (540 x 960 otherwise; a high-DPI screen
+// gives it more pixels, and replay positions are in those pixels). --frames N stops after N
+// frames; --screenshot FILE writes a PNG of the last frame drawn (after 120 frames unless --frames
+// says otherwise, or at the end of a replay). With --replay the script
 // plays the input at a fixed 1/60 s a frame; --frames then runs on after it until N frames in all.
 // --stats prints, once the run is over, the draw calls per frame (the most and the mean over the
 // frames drawn) and the peak resident memory, one line each:
@@ -13,8 +15,9 @@
 //   stats: draw calls per frame: max 57 mean 41.3 over 420 frames
 //   stats: peak memory: 62.4 MB
 //
-// Exit codes: 0 played through or closed, 1 a bad argument, replay line or screenshot, 2 a content
-// error, 3 no display (or no OpenGL 3.3) to open a window on.
+// Exit codes: 0 played through or closed, 1 a bad argument, replay line or screenshot (one that
+// could not be written included), 2 a content error, 3 no display (or no OpenGL 3.3, or not one
+// that can draw a window this large) to open a window on; messages go to stderr.
 #include <algorithm>
 #include <cstdio>
 #include <optional>

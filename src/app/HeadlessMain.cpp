@@ -4,8 +4,11 @@
 //   packitup-headless [--assets DIR] [--seed N] [--screen W H] --replay SCRIPT [--trace FILE.jsonl]
 //   packitup-headless [--assets DIR] [--seed N] [--seconds S]      (no input: the game runs by itself)
 //
-// Exit codes: 0 played through, 1 a bad argument or replay line (before any frame runs) or a
-// replay that could not go on, 2 a content error (before the first frame).
+//   packitup-headless --help                                         (the options, then exit 0)
+//
+// Exit codes: 0 played through, 1 a bad argument or replay line (before any frame runs), a
+// replay that could not go on or a trace that could not be written, 2 a content error (before
+// the first frame).
 #include <cstdio>
 #include <string>
 
