@@ -74,22 +74,7 @@ struct StateChecker {
     LoadContext& ctx;
 
     bool fail(const std::vector<std::string>& path, const std::string& message) {
-        const Json* at = &fields;
-        for (const auto& segment : path) {
-            const Json* next = nullptr;
-            if (at->isObject()) {
-                next = at->find(segment);
-            } else if (at->isArray()) {
-                size_t index = size_t(std::stoul(segment));
-                if (index < at->items().size()) next = &at->items()[index];
-            }
-            if (!next) break;
-            at = next;
-        }
-        for (const auto& segment : path) ctx.push(segment);
-        ctx.fail(*at, message);
-        for (size_t i = 0; i < path.size(); ++i) ctx.pop();
-        return false;
+        return ctx.failAtPath(fields, path, message);
     }
 };
 

@@ -48,13 +48,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .check([](Camera& c, const Json& fields, LoadContext& ctx) {
-            auto refuse = [&](const char* field, const char* message) {
-                const Json* at = fields.find(field);
-                ctx.push(field);
-                ctx.fail(at ? *at : fields, message);
-                ctx.pop();
-                return false;
-            };
+            auto refuse = [&](const char* field, const std::string& message) { return ctx.failAtField(fields, field, message); };
             if (!(c.fieldOfView > 0.0f && c.fieldOfView < 180.0f))
                 return refuse("fieldOfView", "expected degrees between 0 and 180");
             if (!(c.nearClip > 0.0f)) return refuse("nearClip", "expected a distance above 0");

@@ -41,6 +41,9 @@ public:
     // The same about one member of a component's fields: it points at that member's value and
     // names it in the path; when the member is absent, at the fields themselves.
     bool failAtField(const Json& fields, const char* key, const std::string& message);
+    // The same about a value deeper in the fields ({"states", "2", "name"}): it points at the
+    // deepest value of the path that is there and names the whole path.
+    bool failAtPath(const Json& fields, const std::vector<std::string>& path, const std::string& message);
     bool failed() const { return failed_; }
     const std::string& errorMessage() const { return message_; }
     TextPosition errorPosition() const { return position_; }

@@ -1,7 +1,9 @@
 #include "platform/Content.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "platform/Engine.h"
@@ -28,17 +30,56 @@ bool LoadContext::fail(const Json& at, const std::string& message) {
 }
 
 bool LoadContext::failAtField(const Json& fields, const char* key, const std::string& message) {
-    const Json* value = fields.find(key);
-    if (!value) return fail(fields, message);
-    push(key);
-    fail(*value, message);
-    pop();
+    if (!fields.find(key)) return fail(fields, message);
+    return failAtPath(fields, {key}, message);
+}
+
+std::string LoadContext::fieldPath() const { return joinFieldPath(path_); }
+
+bool LoadContext::failAtPath(const Json& fields, const std::vector<std::string>& path, const std::string& message) {
+    const Json* at = &fields;
+    for (const auto& segment : path) {
+        const Json* next = nullptr;
+        if (at->isObject()) {
+            next = at->find(segment);
+        } else if (at->isArray()) {
+            size_t index = 0;
+            auto [end, ec] = std::from_chars(segment.data(), segment.data() + segment.size(), index);
+            if (ec == std::errc() && end == segment.data() + segment.size() && index < at->items().size())
+                next = &at->items()[index];
+        }
+        if (!next) break;
+        at = next;
+    }
+    for (const auto& segment : path) push(segment);
+    fail(*at, message);
+    for (size_t i = 0; i < path.size(); ++i) pop();
     return false;
 }
 
-std::string LoadContext::fieldPath() const {
+// --- the one error format ----------------------------------------------------------------------
+
+ContentError contentError(const std::string& filePath, std::optional<TextPosition> at, const std::string& fieldPath,
+                          const std::string& why) {
+    std::string text = filePath;
+    if (at) {
+        text += ':';
+        text += std::to_string(at->line);
+        text += ':';
+        text += std::to_string(at->column);
+    }
+    text += ": ";
+    if (!fieldPath.empty()) {
+        text += fieldPath;
+        text += ": ";
+    }
+    text += why;
+    return {text};
+}
+
+std::string joinFieldPath(const std::vector<std::string>& segments) {
     std::string joined;
-    for (const auto& segment : path_) {
+    for (const auto& segment : segments) {
         if (!joined.empty()) joined += '/';
         joined += segment;
     }
@@ -89,6 +130,60 @@ bool isConfinedResourcePath(const std::string& path) {
     return count > 0 && path.back() != '/';
 }
 
+// --- finding a field again --------------------------------------------------------------------
+
+namespace {
+
+const Json* namedObject(const Json* list, const std::string& name) {
+    if (!list || !list->isArray()) return nullptr;
+    for (const Json& item : list->items())
+        if (const Json* itemName = item.find("name"); itemName && itemName->isString() && itemName->asString() == name)
+            return &item;
+    return nullptr;
+}
+
+// Follows a field path through a document as the loader names fields: object names down the
+// children, then a key of the object ("layer", "components") and plain members and indices below.
+const Json* followFieldPath(const Json& document, bool isScene, const std::vector<std::string>& path) {
+    if (path.empty()) return &document;
+    const Json* at = isScene ? namedObject(document.find("objects"), path[0]) : &document;
+    if (!at) return &document;
+    bool amongObjects = true;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const std::string& segment = path[i];
+        const Json* next = nullptr;
+        if (amongObjects && segment != "children" && segment != "name" && at->find(segment)) {
+            next = at->find(segment);
+            amongObjects = false;
+        } else if (amongObjects) {
+            next = namedObject(at->find("children"), segment);
+        } else if (at->isObject()) {
+            next = at->find(segment);
+        } else if (at->isArray()) {
+            size_t index = 0;
+            auto [end, ec] = std::from_chars(segment.data(), segment.data() + segment.size(), index);
+            if (ec == std::errc() && end == segment.data() + segment.size() && index < at->items().size())
+                next = &at->items()[index];
+        }
+        if (!next) break;
+        at = next;
+    }
+    return at;
+}
+
+}  // namespace
+
+std::optional<TextPosition> locateField(const std::string& filePath, bool isScene,
+                                        const std::vector<std::string>& fieldPath) {
+    std::string why;
+    std::optional<std::string> text = readRegularFile(filePath, kMaxContentFileBytes, why);
+    if (!text) return std::nullopt;
+    JsonError syntax;
+    std::optional<Json> document = parseJson(*text, syntax);
+    if (!document) return std::nullopt;
+    return followFieldPath(*document, isScene, fieldPath)->position();
+}
+
 // --- reading one file --------------------------------------------------------------------------
 
 class FileLoader : public LoadContext {
@@ -102,7 +197,7 @@ public:
         if (!text) return ContentError{filePath_ + ": " + why};
         JsonError syntax;
         std::optional<Json> document = parseJson(*text, syntax);
-        if (!document) return formatted(syntax.position, "", syntax.message);
+        if (!document) return contentError(filePath_, syntax.position, "", syntax.message);
 
         if (isScene ? !readScene(*document) : !buildObject(*document, nullptr)) return error();
         // Fields load once every object of the file exists, so references may point forward.
@@ -155,14 +250,9 @@ private:
         std::vector<std::string> path;
     };
 
-    ContentError formatted(TextPosition at, const std::string& fieldPath, const std::string& message) const {
-        std::string text = filePath_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": ";
-        if (!fieldPath.empty()) text += fieldPath + ": ";
-        return {text + message};
-    }
     ContentError error() const {
         if (!nestedError_.empty()) return {nestedError_};
-        return formatted(errorPosition(), errorFieldPath(), errorMessage());
+        return contentError(filePath_, errorPosition(), errorFieldPath(), errorMessage());
     }
 
     bool readScene(const Json& document) {
@@ -295,11 +385,15 @@ GameObject* Resources::loadTemplate(const std::string& path, std::optional<Conte
     if (!isConfinedResourcePath(path)) return nullptr;
     if (auto it = templates_.find(path); it != templates_.end())
         return it->second.roots.empty() ? nullptr : it->second.roots.front();
-    if (missing_.count(path)) return nullptr;
+    if (sealed_ || missing_.count(path)) return nullptr;
     std::string file = root_ + "/" + path + ".json";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         missing_[path] = true;
+        return nullptr;
+    }
+    if (!insideRoot(file)) {
+        error = contentError(file, std::nullopt, "", "a link that leads outside the assets folder");
         return nullptr;
     }
     ContentFile& entry = templates_[path];
@@ -311,26 +405,66 @@ GameObject* Resources::loadTemplate(const std::string& path, std::optional<Conte
     return entry.roots.front();
 }
 
-std::optional<ContentError> Resources::loadEverything() {
+bool Resources::insideRoot(const std::string& file) const {
     std::error_code ec;
-    std::filesystem::path prefabs = std::filesystem::path(root_) / "Prefabs";
-    std::vector<std::string> paths;
-    if (std::filesystem::is_directory(prefabs, ec)) {
-        for (auto it = std::filesystem::recursive_directory_iterator(prefabs, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-            std::string relative = std::filesystem::relative(it->path(), root_, ec).generic_string();
-            paths.push_back(relative.substr(0, relative.size() - 5));
+    std::filesystem::path root = std::filesystem::weakly_canonical(root_, ec);
+    if (ec) return false;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+    return rootEnd == root.end() && fileAt != resolved.end();
+}
+
+std::optional<ContentError> Resources::findTemplateFiles(std::vector<std::string>& paths) const {
+    namespace fs = std::filesystem;
+    std::set<fs::path> walked;  // resolved folders, so a link back up is not walked round for ever
+    std::vector<std::string> folders{"Prefabs"};
+    std::error_code ec;
+    while (!folders.empty()) {
+        std::string folder = folders.back();
+        folders.pop_back();
+        if (!insideRoot(root_ + "/" + folder))
+            return contentError(root_ + "/" + folder, std::nullopt, "", "a link that leads outside the assets folder");
+        fs::path resolved = fs::weakly_canonical(fs::path(root_) / folder, ec);
+        if (ec || !fs::is_directory(resolved, ec) || !walked.insert(resolved).second) continue;
+        for (auto it = fs::directory_iterator(fs::path(root_) / folder, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
+            std::string relative = folder + "/" + it->path().filename().string();
+            std::string file = root_ + "/" + relative;
+            if (it->is_symlink(ec) && !insideRoot(file))
+                return contentError(file, std::nullopt, "", "a link that leads outside the assets folder");
+            if (it->is_directory(ec)) {
+                folders.push_back(relative);
+            } else if (it->path().extension() == ".json") {
+                paths.push_back(relative.substr(0, relative.size() - 5));
+            }
         }
+        if (ec) return contentError(root_ + "/" + folder, std::nullopt, "", "cannot read the folder: " + ec.message());
     }
     std::sort(paths.begin(), paths.end());  // the same order, so the same first error, everywhere
+    return std::nullopt;
+}
+
+std::optional<ContentError> Resources::loadEverything() {
+    std::vector<std::string> paths;
+    if (auto error = findTemplateFiles(paths)) return error;
     for (const auto& path : paths) {
-        if (!isConfinedResourcePath(path)) continue;
         std::optional<ContentError> error;
+        if (!isConfinedResourcePath(path))
+            return contentError(root_ + "/" + path + ".json", std::nullopt, "", "a template file needs a plain name");
         loadTemplate(path, error);
         if (error) return error;
     }
-    return readContentFile(*this, root_ + "/" + kSceneFile, true, scene_);
+    sealed_ = true;
+    std::string scene = root_ + "/" + kSceneFile;
+    if (!insideRoot(scene)) return contentError(scene, std::nullopt, "", "a link that leads outside the assets folder");
+    return readContentFile(*this, scene, true, scene_);
+}
+
+std::vector<std::string> Resources::templatePaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, file] : templates_) paths.push_back(path);
+    return paths;
 }
 
 ContentFile Resources::takeScene() { return std::move(scene_); }

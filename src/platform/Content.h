@@ -3,6 +3,7 @@
 // malformed one is a content error reported with its place, never a crash or a silent default.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,9 +25,29 @@ struct ContentError {
     std::string text;
 };
 
+// The one format of a content error: "FILE:LINE:COLUMN: field/path: why", leaving out the place
+// when there is none (a missing file) and the field path when the fault is the file's own.
+ContentError contentError(const std::string& filePath, std::optional<TextPosition> at, const std::string& fieldPath,
+                          const std::string& why);
+
+// The path of names that content errors give a field ("Main Camera/components/EnterScript/
+// levelData/0/floorNum"), joined. Object names are not split again: a name may hold a '/'.
+std::string joinFieldPath(const std::vector<std::string>& segments);
+
+// Where a field stands in a content file, for a fault found after the file was read: the file is
+// read again and the path followed as far as it goes (an absent field points at what holds it).
+// None when the file cannot be read or parsed any more.
+std::optional<TextPosition> locateField(const std::string& filePath, bool isScene,
+                                        const std::vector<std::string>& fieldPath);
+
 // Whether a resource path stays inside the assets root: relative, '/'-separated, no backslash,
 // no empty, "." or ".." segment.
 bool isConfinedResourcePath(const std::string& path);
+
+class Resources;
+
+// A test of the loaded content as a whole, run before the scene is built: the game's own rules.
+using ContentCheck = std::function<std::optional<ContentError>(const ContentFile& scene, Resources& resources)>;
 
 class Resources {
 public:
@@ -40,7 +61,11 @@ public:
 
     GameObject* get(const std::string& path);
     // Reads and checks every template under Prefabs/ and the scene file; the first error wins.
+    // From then on only what it read is served: no file is read for the first time mid-game.
+    // Links are followed while they stay inside the assets root; one that leads out is an error.
     std::optional<ContentError> loadEverything();
+    // The resource paths of the templates loadEverything read, sorted.
+    std::vector<std::string> templatePaths() const;
     // The scene's objects, ready for the scene to adopt (empty until loadEverything succeeded).
     ContentFile takeScene();
 
@@ -52,7 +77,13 @@ private:
     // Loads a template file into the cache; an error only for a file that exists but is malformed.
     GameObject* loadTemplate(const std::string& path, std::optional<ContentError>& error);
 
+    // The template files below Prefabs/, walked by hand to follow links without going round.
+    std::optional<ContentError> findTemplateFiles(std::vector<std::string>& paths) const;
+    // Whether a file, once its links are resolved, lies inside the assets root.
+    bool insideRoot(const std::string& file) const;
+
     std::string root_;
+    bool sealed_ = false;
     std::map<std::string, ContentFile> templates_;
     std::map<std::string, bool> missing_;
     ContentFile scene_;

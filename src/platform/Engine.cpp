@@ -38,9 +38,12 @@ Engine& Engine::current() {
 
 bool Engine::exists() { return currentEngine != nullptr; }
 
-std::optional<ContentError> Engine::loadContent() {
+std::optional<ContentError> Engine::loadContent(const ContentCheck& check) {
     if (auto error = resources_->loadEverything()) return error;
-    scene_->adopt(std::move(resources_->takeScene().objects));
+    ContentFile scene = resources_->takeScene();
+    if (check)
+        if (auto error = check(scene, *resources_)) return error;
+    scene_->adopt(std::move(scene.objects));
     return std::nullopt;
 }
 

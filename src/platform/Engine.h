@@ -76,8 +76,9 @@ public:
     InputQueue& inputQueue() { return inputQueue_; }
     const InputState& input() const { return input_; }
 
-    // Reads and checks every content file, then builds the scene from assets/Scene.json.
-    std::optional<ContentError> loadContent();
+    // Reads and checks every content file, holds it to `check` if one is given, then builds the
+    // scene from assets/Scene.json.
+    std::optional<ContentError> loadContent(const ContentCheck& check = {});
 
     // Runs one frame of `dt` seconds.
     void frame(float dt);

@@ -14,18 +14,8 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
                 bool inRange = true;
                 for (int k = 0; k < 4; ++k) inRange = inRange && c[k] >= 0.0f && c[k] <= 1.0f;
                 if (inRange) continue;
-                // Point at the offending colour itself.
-                const Json* list = fields.find("materials");
-                const Json* item = list && list->isArray() && i < list->items().size() ? &list->items()[i] : nullptr;
-                const Json* color = item ? item->find("color") : nullptr;
-                ctx.push("materials");
-                ctx.push(std::to_string(i));
-                ctx.push("color");
-                ctx.fail(color ? *color : fields, "expected colour values from 0 to 1");
-                ctx.pop();
-                ctx.pop();
-                ctx.pop();
-                return false;
+                return ctx.failAtPath(fields, {"materials", std::to_string(i), "color"},
+                                      "expected colour values from 0 to 1");
             }
             return true;
         });

@@ -76,13 +76,7 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
         .method("Play", &ParticleSystem::play)
         .method("Stop", &ParticleSystem::stop)
         .check([](ParticleSystem& p, const Json& fields, LoadContext& ctx) {
-            auto refuse = [&](const char* field, const std::string& message) {
-                const Json* at = fields.find(field);
-                ctx.push(field);
-                ctx.fail(at ? *at : fields, message);
-                ctx.pop();
-                return false;
-            };
+            auto refuse = [&](const char* field, const std::string& message) { return ctx.failAtField(fields, field, message); };
             if (p.count < 0 || p.count > kMaxCount) return refuse("count", "expected 0 to " + std::to_string(kMaxCount));
             if (p.bursts < 1 || p.bursts > kMaxBursts) return refuse("bursts", "expected 1 to " + std::to_string(kMaxBursts));
             if (!(p.burstInterval >= 0.0f)) return refuse("burstInterval", "expected seconds of at least 0");
@@ -93,16 +87,8 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
             if (!(p.drag >= 0.0f)) return refuse("drag", "expected at least 0");
             if (!(p.size >= 0.0f)) return refuse("size", "expected a size of at least 0");
             for (size_t i = 0; i < p.colors.size(); ++i)
-                if (!inUnitRange(p.colors[i])) {
-                    const Json* list = fields.find("colors");
-                    const Json* item = list && list->isArray() && i < list->items().size() ? &list->items()[i] : list;
-                    ctx.push("colors");
-                    ctx.push(std::to_string(i));
-                    ctx.fail(item ? *item : fields, "expected colour values from 0 to 1");
-                    ctx.pop();
-                    ctx.pop();
-                    return false;
-                }
+                if (!inUnitRange(p.colors[i]))
+                    return ctx.failAtPath(fields, {"colors", std::to_string(i)}, "expected colour values from 0 to 1");
             return true;
         });
 }

@@ -86,11 +86,7 @@ void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
         .field("size", &BoxCollider::size)
         .check([](BoxCollider& c, const Json& fields, LoadContext& ctx) {
             if (c.size.x >= 0.0f && c.size.y >= 0.0f && c.size.z >= 0.0f) return true;
-            const Json* at = fields.find("size");
-            ctx.push("size");
-            ctx.fail(at ? *at : fields, "expected sizes of at least 0");
-            ctx.pop();
-            return false;
+            return ctx.failAtField(fields, "size", "expected sizes of at least 0");
         });
 }
 

@@ -9,6 +9,7 @@
 using namespace engine;
 using enginetest::journal;
 using enginetest::Probe;
+using enginetest::ScratchAssets;
 
 namespace {
 
@@ -219,7 +220,13 @@ TEST_F(ContentTest, ASceneThatIsNoReadableFileSaysWhy) {
         {"a FIFO, which would wait for a writer for ever",
          [&] { ASSERT_EQ(::mkfifo(scene.c_str(), 0600), 0); }, "/Scene.json: not a regular file (a FIFO)"},
         {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", scene); },
-         "/Scene.json: not a regular file (a device)"},
+         "/Scene.json: a link that leads outside the assets folder"},
+        {"a link inside the folder to a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo((scene.parent_path() / "pipe").c_str(), 0600), 0);
+             fs::create_symlink("pipe", scene);
+         },
+         "/Scene.json: not a regular file (a FIFO)"},
         {"larger than any content file should be",
          [&] { std::ofstream(scene) << "{\"objects\": []}" << std::string(4 * 1024 * 1024, ' '); },
          "/Scene.json: larger than 4 MB"},
@@ -227,12 +234,85 @@ TEST_F(ContentTest, ASceneThatIsNoReadableFileSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(scene);
+        fs::remove_all(scene.parent_path() / "pipe");
         c.make();
         auto error = makeEngine().loadContent();
         ASSERT_TRUE(error);
         EXPECT_EQ(error->text, assets.root() + c.expected);
         engine_.reset();
     }
+}
+
+// Links inside the assets folder are followed, files and folders alike, and every file they
+// lead to is read at start; a link that leads out of the folder is refused, however it is spelt.
+TEST_F(ContentTest, LinksAreFollowedOnlyWhileTheyStayInsideTheAssets) {
+    namespace fs = std::filesystem;
+    ScratchAssets outside;
+    outside.write("Thing.json", R"({"name": "Thing"})");
+    const fs::path root = assets.root();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* expected;  // the error after the assets root, or "" for content that loads
+    };
+    const Case cases[] = {
+        {"a template linked to a file outside",
+         [&] {
+             fs::create_directories(root / "Prefabs");
+             fs::create_symlink(fs::path(outside.root()) / "Thing.json", root / "Prefabs/Thing.json");
+         },
+         "/Prefabs/Thing.json: a link that leads outside the assets folder"},
+        {"the template folder linked outside", [&] { fs::create_symlink(outside.root(), root / "Prefabs"); },
+         "/Prefabs: a link that leads outside the assets folder"},
+        {"a folder linked outside by a relative link",
+         [&] {
+             fs::create_directories(root / "Prefabs");
+             fs::create_symlink(fs::relative(outside.root(), root / "Prefabs"), root / "Prefabs/Out");
+         },
+         "/Prefabs/Out: a link that leads outside the assets folder"},
+        {"a linked folder inside, holding a malformed template",
+         [&] {
+             assets.write("Extra/Broken.json", R"({"name": "Broken", "layer": "five"})");
+             fs::create_directories(root / "Prefabs");
+             fs::create_symlink("../Extra", root / "Prefabs/Linked");
+         },
+         "/Prefabs/Linked/Broken.json:1:29: Broken/layer: expected a number"},
+        {"a link inside to a template", [&] {
+             assets.write("Prefabs/UIs/Thing.json", R"({"name": "Thing"})");
+             fs::create_symlink("UIs/Thing.json", root / "Prefabs/Same.json");
+         }, ""},
+        {"a folder linked back up", [&] {
+             assets.write("Prefabs/UIs/Thing.json", R"({"name": "Thing"})");
+             fs::create_symlink("..", root / "Prefabs/UIs/Up");
+         }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root / "Prefabs");
+        fs::remove_all(root / "Extra");
+        assets.write("Scene.json", R"({"objects": []})");
+        c.make();
+        auto error = makeEngine().loadContent();
+        if (*c.expected) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->text, assets.root() + c.expected);
+        } else {
+            EXPECT_FALSE(error) << error->text;
+        }
+        engine_.reset();
+    }
+}
+
+// Every template is read at start, so nothing new is read once the game runs.
+TEST_F(ContentTest, NoTemplateIsReadForTheFirstTimeOnceTheContentIsLoaded) {
+    assets.write("Prefabs/UIs/TalkUI.json", R"({"name": "TalkUI"})");
+    assets.write("Scene.json", R"({"objects": []})");
+    Engine& engine = makeEngine();
+    ASSERT_FALSE(engine.loadContent());
+    assets.write("Prefabs/UIs/Late.json", R"({"name": "Late"})");
+    EXPECT_TRUE(Resources::load("Prefabs/UIs/TalkUI"));
+    EXPECT_FALSE(Resources::load("Prefabs/UIs/Late"));
+    EXPECT_EQ(engine.resources().templatePaths(), std::vector<std::string>{"Prefabs/UIs/TalkUI"});
 }
 
 TEST_F(ContentTest, AByteOrderMarkIsAllowedAndSkipped) {
