@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentRules.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 
@@ -26,21 +27,21 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& root() const { return root_; }
 
-    // The first scene object of that name that would be active, in creation order, as the
-    // scene's own look-up finds it; nullptr when none.
-    engine::GameObject* find(const std::string& name) const;
-    // The flow controller's authored fields on "Main Camera"; nullptr when there are none.
-    SceneSetup* setup() const;
-    // A template by resource path ("Prefabs/SelectCube/TextCube_3"), nullptr when there is none.
-    engine::GameObject* templateAt(const std::string& path) const;
-    // Resource paths (without ".json") of every template file below a folder of the assets.
-    std::vector<std::string> templatesUnder(const std::string& folder) const;
+    // The content as the game's rules look at it; only while ok().
+    const GameContent& view() const { return *view_; }
+    engine::GameObject* find(const std::string& name) const { return view_ ? view_->find(name) : nullptr; }
+    SceneSetup* setup() const { return view_ ? view_->setup() : nullptr; }
+    engine::GameObject* templateAt(const std::string& path) const { return view_ ? view_->templateAt(path) : nullptr; }
+    std::vector<std::string> templatesUnder(const std::string& folder) const {
+        return view_ ? view_->templatesUnder(folder) : std::vector<std::string>{};
+    }
 
 private:
     std::string root_;
     std::string error_;
     std::unique_ptr<engine::Engine> engine_;
     engine::ContentFile scene_;
+    std::unique_ptr<GameContent> view_;
 };
 
 }  // namespace tools

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ContentRules.h"
 #include "app/Registration.h"
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
@@ -11,7 +12,7 @@ std::optional<engine::ContentError> GameApp::init(GameOptions options) {
     options_ = std::move(options);
     registerAllComponents();
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets, .seed = options_.seed});
-    if (auto error = engine_->loadContent()) {
+    if (auto error = options_.checkContentRules ? loadGameContent(*engine_) : engine_->loadContent()) {
         engine_.reset();
         return error;
     }

@@ -30,6 +30,9 @@ struct GameOptions {
     std::optional<engine::ReplayScript> replay{};  // played from the first frame on
     // Gets every frame's trace line (without the newline); no trace is made without it.
     std::function<void(const std::string& line)> trace{};
+    // Holds the content to the game's rules before the first frame; off only for a scene that is
+    // no game (the runner's own tests).
+    bool checkContentRules = true;
 };
 
 class GameApp {

@@ -26,6 +26,9 @@ public:
     static constexpr int kPackedLayer = 6;
     // Every guide plane the box keeps; a piece has at most this many bottom cells.
     static constexpr int kPlaneCount = 10;
+    // A level asking for more than this many cells along an axis gets no grid rather than a
+    // runaway allocation; the real levels are a handful of cells across.
+    static constexpr int32_t kLargestSide = 64;
 
     // Occupancy, [floor][column][row], zero-based; 0 free, 1 filled by a packed piece.
     std::vector<std::vector<std::vector<int32_t>>> m_Box;

@@ -11,10 +11,6 @@
 
 namespace {
 
-// A level asking for more than this many cells along an axis gets no grid rather than a
-// runaway allocation; the real levels are a handful of cells across.
-constexpr int32_t kLargestSide = 64;
-
 engine::Scene& scene() { return engine::Engine::current().scene(); }
 
 }  // namespace

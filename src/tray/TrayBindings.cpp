@@ -3,34 +3,19 @@
 #include "platform/Input.h"
 #include "tray/SlectCubes.h"
 
-namespace {
-
-// A content error about one field, pointing at its value and naming it in the path; at the
-// component's fields when the field is absent.
-bool failAt(engine::LoadContext& ctx, const engine::Json& fields, const char* key, const std::string& message) {
-    const engine::Json* value = fields.find(key);
-    if (!value) return ctx.fail(fields, message);
-    ctx.push(key);
-    ctx.fail(*value, message);
-    ctx.pop();
-    return false;
-}
-
-}  // namespace
-
 void PressTrigger::describe(engine::TypeBuilder<PressTrigger>& t) {
     t.field("target", &PressTrigger::target)
         .field("method", &PressTrigger::method)
         .check([](PressTrigger& trigger, const engine::Json& fields, engine::LoadContext& ctx) {
             // A binding that could never call anything is a content error, not a silent no-op.
             const engine::Component* bound = trigger.target.get();
-            if (!bound) return failAt(ctx, fields, "target", "a press trigger needs a target");
+            if (!bound) return ctx.failAtField(fields, "target", "a press trigger needs a target");
             if (bound->type().findMethod(trigger.method)) return true;
             std::string known;
             for (const auto& entry : bound->type().methods) known += (known.empty() ? "" : ", ") + entry.first;
-            return failAt(ctx, fields, "method",
-                          bound->type().name + " has no method \"" + trigger.method + "\" to call on a press (it declares " +
-                              (known.empty() ? std::string("none") : known) + ")");
+            return ctx.failAtField(fields, "method",
+                                   bound->type().name + " has no method \"" + trigger.method + "\" to call on a press (it declares " +
+                                       (known.empty() ? std::string("none") : known) + ")");
         });
 }
 

@@ -47,7 +47,8 @@ protected:
         engine::componentType<Counter>();
         GameManager::ResetForNewRun();
         auto error = app_.init({.assets = root_.string(), .seed = 1, .screenWidth = 540, .screenHeight = 960,
-                                .trace = [this](const std::string& line) { trace_.push_back(line); }});
+                                .trace = [this](const std::string& line) { trace_.push_back(line); },
+                                .checkContentRules = false});
         ASSERT_FALSE(error) << error->text;
     }
     void TearDown() override {

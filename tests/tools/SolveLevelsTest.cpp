@@ -64,8 +64,7 @@ TEST(SolveLevels, ContentThatCannotBeReadIsNoPass) {
     content.write("Prefabs/Levels/Plain.json", "{\"name\": ");
     std::string out;
     EXPECT_EQ(solve(content.root(), out), 1);
-    EXPECT_NE(out.find("content error: "), std::string::npos) << out;
-    EXPECT_NE(out.find("Plain.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("/Prefabs/Levels/Plain.json:1:10: unexpected end of file"), std::string::npos) << out;
 
     out.clear();
     EXPECT_EQ(solve("/nonexistent/packitup-assets", out), 1);

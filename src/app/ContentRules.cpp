@@ -1,0 +1,533 @@
+#include "app/ContentRules.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "box/Box.h"
+#include "core/SceneSetup.h"
+#include "pieces/Model.h"
+#include "pieces/SlectCube.h"
+#include "pieces/TextCube.h"
+#include "platform/Camera.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Physics.h"
+#include "platform/UiLayout.h"
+#include "presentation/GirdFriend.h"
+#include "tray/SlectCubes.h"
+
+// --- the content, as the rules look at it --------------------------------------------------------
+
+engine::GameObject* GameContent::find(const std::string& name) const {
+    for (const auto& object : scene_.objects)
+        if (object->name() == name && object->activeInHierarchy()) return object.get();
+    return nullptr;
+}
+
+SceneSetup* GameContent::setup() const {
+    engine::GameObject* camera = find("Main Camera");
+    return camera ? camera->getComponent<SceneSetup>() : nullptr;
+}
+
+engine::GameObject* GameContent::templateAt(const std::string& path) const { return resources_.get(path); }
+
+std::vector<std::string> GameContent::templatesUnder(const std::string& folder) const {
+    std::vector<std::string> paths;
+    for (const std::string& path : resources_.templatePaths())
+        if (path.rfind(folder + "/", 0) == 0) paths.push_back(path);
+    return paths;
+}
+
+std::string GameContent::fileOf(const engine::GameObject& object) const {
+    const engine::GameObject* root = &object;
+    while (root->transform().parent()) root = root->transform().parent();
+    for (const std::string& path : resources_.templatePaths())
+        if (resources_.get(path) == root) return path + ".json";
+    return engine::Resources::kSceneFile;
+}
+
+namespace {
+
+constexpr const char* kTrayPrefix = "Prefabs/SelectCube/TextCube_";
+constexpr const char* kModelFolder = "Prefabs/PropModel";
+constexpr int kTrayPieceLayer = 7;
+constexpr int kPackedLayer = 6;
+
+// Every screen the game opens by its path; without one of them the game waits for ever.
+constexpr const char* kScreenTemplates[] = {
+    "Prefabs/UIs/TalkUI",         "Prefabs/UIs/Btn_GameStart",   "Prefabs/UIs/Pel_FakeLoad",
+    "Prefabs/UIs/Pel_HowMuchFull", "Prefabs/UIs/Pel_GameReStart", "Prefabs/UIs/Pel_NextLevel",
+};
+
+// A tuning value and the range in which the game still plays.
+struct Tuning {
+    const char* field;
+    float value;
+    float lowest, highest;
+    bool lowestIncluded;
+    const char* unit;
+};
+
+std::string text(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", double(v));
+    return buffer;
+}
+
+std::string describe(const PieceCells& shape) {
+    PieceCells sorted = shape;
+    std::sort(sorted.begin(), sorted.end(), [](const glm::ivec3& a, const glm::ivec3& b) {
+        return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+    });
+    std::string out;
+    for (const glm::ivec3& c : sorted) {
+        if (!out.empty()) out += ' ';
+        out += '(';
+        out += std::to_string(c.x);
+        out += ',';
+        out += std::to_string(c.y);
+        out += ',';
+        out += std::to_string(c.z);
+        out += ')';
+    }
+    return out.empty() ? "no cells" : out;
+}
+
+// Cells as a set, floors counted from the lowest one.
+std::set<std::tuple<int, int, int>> normalised(const PieceCells& shape) {
+    int low = 0;
+    for (size_t i = 0; i < shape.size(); ++i) low = i == 0 ? shape[i].y : std::min(low, shape[i].y);
+    std::set<std::tuple<int, int, int>> cells;
+    for (const glm::ivec3& c : shape) cells.insert({c.x, c.y - low, c.z});
+    return cells;
+}
+
+bool wholeNumber(float v, int& out) {
+    if (!std::isfinite(v) || std::fabs(v) > 1000.0f) return false;
+    float rounded = std::round(v);
+    if (std::fabs(v - rounded) > 0.05f) return false;
+    out = int(rounded);
+    return true;
+}
+
+bool isDescendant(const engine::GameObject* object, const engine::GameObject& root) {
+    for (const engine::GameObject* at = object; at; at = at->transform().parent())
+        if (at == &root) return true;
+    return false;
+}
+
+bool hasColliderChild(const engine::GameObject& piece, uint32_t layerMask) {
+    for (int i = 0; i < piece.transform().childCount(); ++i) {
+        const engine::GameObject* child = piece.transform().child(i);
+        if (child->getComponent<engine::BoxCollider>() && (engine::Physics::layerBit(child->layer()) & layerMask))
+            return true;
+    }
+    return false;
+}
+
+std::optional<Cubeclass> classNamed(const std::string& name) {
+    const auto& names = engine::EnumNames<Cubeclass>::names;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (name == names[i]) return Cubeclass(i);
+    return std::nullopt;
+}
+
+// The names of an object and its parents, root first: how content errors name it.
+std::vector<std::string> objectPath(const engine::GameObject& object) {
+    std::vector<std::string> names;
+    for (const engine::GameObject* at = &object; at; at = at->transform().parent()) names.push_back(at->name());
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
+class Rules {
+public:
+    explicit Rules(const GameContent& content) : content_(content) {}
+
+    std::vector<ContentProblem> run() {
+        setup_ = content_.setup();
+        if (!setup_) {
+            problem(engine::Resources::kSceneFile, {}, "no object \"Main Camera\" carrying EnterScript");
+            return problems_;
+        }
+        checkTables();
+        checkNamedObjects();
+        checkScreens();
+        checkTalk();
+        checkLevels();
+        checkTrayTemplateFiles();
+        checkPropModels();
+        return problems_;
+    }
+
+private:
+    void problem(std::string file, std::vector<std::string> field, std::string why) {
+        problems_.push_back({std::move(file), std::move(field), std::move(why)});
+    }
+    // A fault in one authored field of a component (or deeper: {"levelData", "0", "floorNum"}).
+    void fieldProblem(const engine::Component& component, std::vector<std::string> field, std::string why) {
+        std::vector<std::string> path = objectPath(component.gameObject());
+        path.push_back("components");
+        path.push_back(component.type().name);
+        path.insert(path.end(), field.begin(), field.end());
+        problem(content_.fileOf(component.gameObject()), std::move(path), std::move(why));
+    }
+    void setupProblem(std::vector<std::string> field, std::string why) {
+        fieldProblem(*setup_, std::move(field), std::move(why));
+    }
+    void objectProblem(const engine::GameObject& object, std::string why) {
+        problem(content_.fileOf(object), objectPath(object), std::move(why));
+    }
+
+    void checkTuning(const engine::Component& component, std::initializer_list<Tuning> values) {
+        for (const Tuning& t : values) {
+            bool aboveLowest = t.lowestIncluded ? t.value >= t.lowest : t.value > t.lowest;
+            if (aboveLowest && t.value <= t.highest) continue;
+            std::string range = t.lowestIncluded ? text(t.lowest) + " to " + text(t.highest)
+                                                 : "above " + text(t.lowest) + ", up to " + text(t.highest);
+            fieldProblem(component, {t.field}, text(t.value) + " is out of range: the game plays with values " + range + " " + t.unit);
+        }
+    }
+
+    void checkTables() {
+        auto count = [&](const char* field, size_t n) {
+            if (n != size_t(kLevelCount))
+                setupProblem({field}, "has " + std::to_string(n) + " entries; the game needs " +
+                                          std::to_string(kLevelCount) + ", one per level");
+        };
+        count("levelData", setup_->levelData.size());
+        count("m_Levels", setup_->m_Levels.size());
+        count("ZeroPoss", setup_->ZeroPoss.size());
+        for (size_t i = 0; i < setup_->m_Levels.size(); ++i)
+            if (!setup_->m_Levels[i]) setupProblem({"m_Levels", std::to_string(i)}, "names no level scene");
+        for (size_t i = 0; i < setup_->Particles.size(); ++i)
+            if (!setup_->Particles[i]) setupProblem({"Particles", std::to_string(i)}, "names no particle effect");
+        if (!setup_->zeroPos) setupProblem({"zeroPos"}, "names no marker of the box's grid origin");
+    }
+
+    // What the code finds by name must be there, and the authored fields must be the same objects.
+    void checkNamedObjects() {
+        struct Named {
+            const char* name;
+            const engine::Ref<engine::GameObject>* field;
+            const char* fieldName;
+        };
+        const Named named[] = {{"Box", &setup_->theBox, "theBox"},      {"Cubes", &setup_->Cubes, "Cubes"},
+                               {"GirdFriend", &setup_->GirdFriend, "GirdFriend"}, {"lid", nullptr, nullptr},
+                               {"Forword", nullptr, nullptr},           {"BoyFriend", nullptr, nullptr}};
+        for (const Named& n : named) {
+            engine::GameObject* found = content_.find(n.name);
+            if (n.field && (!found || n.field->get() != found)) {
+                setupProblem({n.fieldName}, std::string("must name the active object \"") + n.name + "\"");
+            } else if (!found) {
+                problem(engine::Resources::kSceneFile, {}, std::string("no active object named \"") + n.name + "\"");
+            }
+        }
+        if (engine::GameObject* box = content_.find("Box")) checkBox(*box);
+        if (engine::GameObject* cubes = content_.find("Cubes")) checkTray(*cubes);
+        if (engine::GameObject* girl = content_.find("GirdFriend")) {
+            girl_ = girl->getComponent<GirdFriend>();
+            if (!girl_) objectProblem(*girl, "carries no GirdFriend component");
+        }
+        if (!setup_->Camera || !setup_->Camera->getComponent<engine::Camera>())
+            setupProblem({"Camera"}, "names no object with a Camera");
+        if (!setup_->mUIs || !setup_->mUIs->getComponent<engine::Canvas>())
+            setupProblem({"mUIs"}, "names no object with a Canvas (the screen root)");
+    }
+
+    void checkBox(const engine::GameObject& box) {
+        box_ = box.getComponent<Box>();
+        if (!box_) return objectProblem(box, "carries no Box component");
+        const std::pair<const char*, bool> parts[] = {{"Plane", bool(box_->Plane)},
+                                                      {"position", bool(box_->position)},
+                                                      {"lid", bool(box_->lid)},
+                                                      {"textCube", bool(box_->textCube)}};
+        for (const auto& [field, named] : parts)
+            if (!named) fieldProblem(*box_, {field}, "the box needs it (its guide plane, origin marker, lid and the lid's pivot)");
+        if (box.transform().childCount() < 3) objectProblem(box, "needs its three fixed children (the first holds the guides)");
+        checkTuning(*box_, {{"unitLength", box_->unitLength, 0.0f, 1.0f, false, "world units per cell"},
+                            {"sensitivity", box_->sensitivity, 1.0f, 2000.0f, true, "pixels of drag per cell"}});
+    }
+
+    void checkTray(const engine::GameObject& cubes) {
+        tray_ = cubes.getComponent<SlectCubes>();
+        if (!tray_) return objectProblem(cubes, "carries no SlectCubes component");
+        if (!(tray_->SetMask & engine::Physics::layerBit(kPackedLayer)))
+            fieldProblem(*tray_, {"SetMask"}, "leaves out layer 6, so packed pieces can never be put back");
+        checkTuning(*tray_, {{"moveSpeed", tray_->moveSpeed, 0.0f, 20.0f, false, "world units per second"},
+                             {"cubeSpace", tray_->cubeSpace, 0.0f, 1.0f, true, "world units"},
+                             {"fingerTouchedSensitivity", tray_->fingerTouchedSensitivity, 1.0f, 2000.0f, true, "pixels"}});
+    }
+
+    void checkScreens() {
+        for (const char* path : kScreenTemplates)
+            if (!content_.templateAt(path))
+                problem(std::string(path) + ".json", {}, "missing: the game opens this screen by its path");
+    }
+
+    void checkTalk() {
+        if (!girl_) return;
+        for (size_t i = 0; i < setup_->levelData.size(); ++i) {
+            if (i >= girl_->Talkcontent.size())
+                fieldProblem(*girl_, {"Talkcontent"}, "has no line for level " + std::to_string(i + 1));
+            else if (girl_->Talkcontent[i].empty())
+                fieldProblem(*girl_, {"Talkcontent", std::to_string(i)}, "the line for level " + std::to_string(i + 1) + " is empty");
+        }
+    }
+
+    void checkLevels() {
+        for (size_t i = 0; i < setup_->levelData.size(); ++i) {
+            const Level& level = setup_->levelData[i];
+            const std::string at = std::to_string(i);
+            const std::pair<const char*, int32_t> sides[] = {
+                {"floorNum", level.floorNum}, {"columnNum", level.columnNum}, {"rowNum", level.rowNum}};
+            bool sized = true;
+            for (const auto& [field, value] : sides)
+                if (value < 1 || value > Box::kLargestSide) {
+                    setupProblem({"levelData", at, field}, "the box's grid holds 1 to " + std::to_string(Box::kLargestSide) +
+                                                               " cells along each side, not " + std::to_string(value));
+                    sized = false;
+                }
+            const bool threshold = level.clearancecondition > 0.0f && level.clearancecondition < 1.0f;
+            if (!threshold)
+                setupProblem({"levelData", at, "clearancecondition"},
+                             text(level.clearancecondition) +
+                                 " is no threshold: the level passes once the fill ratio exceeds it, so it lies above 0 "
+                                 "and below 1");
+            if (level.haveWhichCubes.empty()) setupProblem({"levelData", at, "haveWhichCubes"}, "names no pieces");
+            long cells = 0;
+            bool whole = true;  // a broken piece is reported on its own; the sum would say nothing more
+            for (size_t j = 0; j < level.haveWhichCubes.size(); ++j) {
+                long pieceCells = checkPiece(level.haveWhichCubes[j].index, {"levelData", at, "haveWhichCubes", std::to_string(j), "index"});
+                whole = whole && pieceCells > 0;
+                cells += pieceCells;
+            }
+            long gridCells = long(level.floorNum) * level.columnNum * level.rowNum;
+            if (sized && threshold && whole && double(cells) <= double(level.clearancecondition) * double(gridCells))
+                setupProblem({"levelData", at},
+                             "its pieces hold " + std::to_string(cells) + " cells, too few to fill more than " +
+                                 text(level.clearancecondition) + " of the box's " + std::to_string(gridCells));
+        }
+    }
+
+    // Both templates of one piece, checked once however many places name it; the cells it packs
+    // (0 when it is broken). `field` is the level table's entry when a level names it.
+    long checkPiece(int n, std::vector<std::string> field) {
+        if (auto known = pieceCells_.find(n); known != pieceCells_.end()) return known->second;
+        long& cells = pieceCells_[n];
+        auto report = [&](const std::string& why) {
+            if (field.empty()) problem(std::string(kTrayPrefix) + std::to_string(n) + ".json", {}, "piece " + std::to_string(n) + ": " + why);
+            else setupProblem(field, "piece " + std::to_string(n) + ": " + why);
+        };
+        if (n < 0 || n > 99) {
+            report("a template number has one or two digits, as the box reads it back from the name");
+            return 0;
+        }
+        engine::GameObject* tray = content_.templateAt(kTrayPrefix + std::to_string(n));
+        engine::GameObject* boxPiece = size_t(n) < setup_->Cube.size() ? setup_->Cube[size_t(n)].get() : nullptr;
+        if (!tray) report("no tray template " + std::string(kTrayPrefix) + std::to_string(n));
+        if (!boxPiece) {
+            if (size_t(n) < setup_->Cube.size()) setupProblem({"Cube", std::to_string(n)}, "names no box template for piece " + std::to_string(n));
+            else report("no box template in EnterScript.Cube[" + std::to_string(n) + "]");
+        }
+        const SlectCube* select = tray ? tray->getComponent<SlectCube>() : nullptr;
+        if (tray && !select) objectProblem(*tray, "the tray template of piece " + std::to_string(n) + " carries no SlectCube");
+        const TextCube* shape = boxPiece ? boxPiece->getComponent<TextCube>() : nullptr;
+        if (boxPiece && !shape) objectProblem(*boxPiece, "the box template of piece " + std::to_string(n) + " carries no TextCube");
+        if (boxPiece && boxPiece->name() != "TextCube_" + std::to_string(n))
+            setupProblem({"Cube", std::to_string(n)}, "names \"" + boxPiece->name() + "\", not \"TextCube_" +
+                                                          std::to_string(n) + "\", as the box template of piece " +
+                                                          std::to_string(n));
+        if (select) checkTrayPiece(*tray, *select, n);
+        if (shape) checkBoxPiece(*boxPiece, *shape, n);
+        if (!select || !shape) return 0;
+
+        std::string trayProblem, boxProblem;
+        PieceCells trayCells = trayTemplateCells(*tray, trayProblem);
+        PieceCells boxCells = boxTemplateCells(*boxPiece, boxProblem);
+        if (!trayProblem.empty()) objectProblem(*tray, "tray template of piece " + std::to_string(n) + ": " + trayProblem);
+        if (!boxProblem.empty()) fieldProblem(*shape, {"EachCubePos"}, boxProblem);
+        if (!trayProblem.empty() || !boxProblem.empty()) return 0;
+        if (normalised(trayCells) != normalised(boxCells))
+            fieldProblem(*shape, {"EachCubePos"}, "piece " + std::to_string(n) + ": the shapes differ: the tray template shows " +
+                                                       describe(trayCells) + ", the box template packs " + describe(boxCells));
+        if (boxCells.empty()) return 0;
+        int xMin = boxCells[0].x, xMax = xMin, zMin = boxCells[0].z, zMax = zMin;
+        for (const glm::ivec3& c : boxCells) {
+            xMin = std::min(xMin, c.x), xMax = std::max(xMax, c.x);
+            zMin = std::min(zMin, c.z), zMax = std::max(zMax, c.z);
+        }
+        if (select->Length_1 != float(xMax - xMin + 1) || select->Length_2 != float(zMax - zMin + 1))
+            fieldProblem(*select, {"Length_1"}, "Length_1/Length_2 are " + text(select->Length_1) + "/" + text(select->Length_2) +
+                                                    " but the cells span " + std::to_string(xMax - xMin + 1) + "/" +
+                                                    std::to_string(zMax - zMin + 1));
+        cells = long(boxCells.size());
+        return cells;
+    }
+
+    void checkTrayPiece(const engine::GameObject& tray, const SlectCube& select, int n) {
+        if (select.whichCube != n)
+            fieldProblem(select, {"whichCube"}, "is " + std::to_string(select.whichCube) + " in the tray template of piece " +
+                                                    std::to_string(n));
+        if (tray.layer() != kTrayPieceLayer) objectProblem(tray, "a tray template lies on layer 7");
+        if (!select.RadiusPoint || !isDescendant(select.RadiusPoint.get(), tray))
+            fieldProblem(select, {"RadiusPoint"}, "is not a point of the tray template");
+        uint32_t mask = tray_ ? tray_->CubeMask : engine::Physics::layerBit(kTrayPieceLayer);
+        if (!hasColliderChild(tray, mask))
+            objectProblem(tray, "the tray template has no collision shape on a direct child on a layer of the tray's CubeMask");
+        if (!select.whichKindModel.empty()) {
+            kindsNamed_.insert(select.whichKindModel);
+            if (!content_.templateAt(std::string(kModelFolder) + "/" + select.whichKindModel + "/General/Model_1"))
+                fieldProblem(select, {"whichKindModel"}, "the model kind \"" + select.whichKindModel + "\" has no fallback " +
+                                                             kModelFolder + "/" + select.whichKindModel + "/General/Model_1");
+        }
+    }
+
+    void checkBoxPiece(const engine::GameObject& boxPiece, const TextCube& shape, int n) {
+        if (shape.EachCubePos.empty()) fieldProblem(shape, {"EachCubePos"}, "the box template of piece " + std::to_string(n) + " has no cells");
+        int bottom = 0;
+        for (const glm::vec3& c : shape.EachCubePos)
+            if (c.y <= 0.0f) ++bottom;
+        if (bottom > kMaxBottomCells)
+            fieldProblem(shape, {"EachCubePos"}, std::to_string(bottom) + " bottom cells, more than the box's " +
+                                                     std::to_string(kMaxBottomCells) + " guide planes");
+        if (!hasColliderChild(boxPiece, engine::Physics::kAllLayers))
+            objectProblem(boxPiece, "the box template has no collision shape on a direct child, so it can never be put back");
+    }
+
+    // Tray templates no level names yet must still be whole.
+    void checkTrayTemplateFiles() {
+        std::string prefix = kTrayPrefix;
+        for (const std::string& path : content_.templatesUnder("Prefabs/SelectCube")) {
+            std::string digits = path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : "";
+            int n = -1;
+            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+            if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
+                problem(path + ".json", {}, "tray templates are named TextCube_ and a number");
+                continue;
+            }
+            checkPiece(n, {});
+        }
+    }
+
+    void checkPropModels() {
+        std::set<std::string> withFallback;
+        std::string prefix = std::string(kModelFolder) + "/";
+        for (const std::string& path : content_.templatesUnder(kModelFolder)) {
+            // Kind / Class / Model_n
+            std::string rest = path.substr(prefix.size());
+            size_t a = rest.find('/'), b = a == std::string::npos ? a : rest.find('/', a + 1);
+            std::string file = path + ".json";
+            if (b == std::string::npos || rest.find('/', b + 1) != std::string::npos) {
+                problem(file, {}, "prop models live at " + prefix + "<kind>/<class>/Model_<n>");
+                continue;
+            }
+            std::string kind = rest.substr(0, a), folder = rest.substr(a + 1, b - a - 1), model = rest.substr(b + 1);
+            kinds_.insert(kind);
+            std::optional<Cubeclass> folderClass = classNamed(folder);
+            if (!folderClass) {
+                problem(file, {}, "\"" + folder + "\" is no class (Beach, Work, Party, General, BadItem, DropUnHappyProp)");
+                continue;
+            }
+            if (model != "Model_1" && model != "Model_2" && model != "Model_3")
+                problem(file, {}, "only Model_1, Model_2 and Model_3 are ever drawn");
+            if (folder == "General" && model == "Model_1") withFallback.insert(kind);
+            engine::GameObject* object = content_.templateAt(path);
+            const Model* tag = object ? object->getComponent<Model>() : nullptr;
+            if (!tag)
+                problem(file, {}, "carries no Model component with its class");
+            else if (tag->m_Class != *folderClass)
+                fieldProblem(*tag, {"m_Class"}, std::string("says ") + engine::enumName(tag->m_Class) + " but the model lies in the " +
+                                                    folder + " folder");
+        }
+        for (const std::string& kind : kinds_)
+            if (!withFallback.count(kind) && !kindsNamed_.count(kind))
+                problem(prefix + kind, {}, "the kind has no fallback General/Model_1");
+    }
+
+    const GameContent& content_;
+    SceneSetup* setup_ = nullptr;
+    const Box* box_ = nullptr;
+    const SlectCubes* tray_ = nullptr;
+    const GirdFriend* girl_ = nullptr;
+    std::map<int, long> pieceCells_;
+    std::set<std::string> kinds_, kindsNamed_;
+    std::vector<ContentProblem> problems_;
+};
+
+}  // namespace
+
+std::vector<ContentProblem> checkGameRules(const GameContent& content) { return Rules(content).run(); }
+
+engine::ContentError describeProblem(const std::string& assetsRoot, const ContentProblem& problem) {
+    std::string file = assetsRoot + "/" + problem.file;
+    bool isScene = problem.file == engine::Resources::kSceneFile;
+    std::optional<engine::TextPosition> at;
+    if (problem.file.size() > 5 && problem.file.compare(problem.file.size() - 5, 5, ".json") == 0)
+        at = engine::locateField(file, isScene, problem.field);
+    return engine::contentError(file, at, engine::joinFieldPath(problem.field), problem.why);
+}
+
+std::optional<engine::ContentError> loadGameContent(engine::Engine& engine) {
+    return engine.loadContent([](const engine::ContentFile& scene, engine::Resources& resources) {
+        std::vector<ContentProblem> problems = checkGameRules(GameContent(scene, resources));
+        if (problems.empty()) return std::optional<engine::ContentError>();
+        return std::optional<engine::ContentError>(describeProblem(resources.root(), problems.front()));
+    });
+}
+
+PieceCells trayTemplateCells(const engine::GameObject& trayTemplate, std::string& problem) {
+    PieceCells cells;
+    const engine::GameObject* holder = nullptr;
+    for (int i = 0; i < trayTemplate.transform().childCount(); ++i)
+        if (trayTemplate.transform().child(i)->name() == "Cells") holder = trayTemplate.transform().child(i);
+    if (!holder) {
+        problem = "no child \"Cells\" drawing its cells";
+        return {};
+    }
+    std::vector<glm::vec3> positions;
+    for (int i = 0; i < holder->transform().childCount(); ++i) {
+        const engine::GameObject* cell = holder->transform().child(i);
+        if (cell->getComponent<engine::MeshRenderer>()) positions.push_back(cell->transform().localPosition());
+    }
+    if (positions.empty()) {
+        problem = "\"Cells\" holds no cell";
+        return {};
+    }
+    float base = positions[0].y;
+    for (const glm::vec3& p : positions) base = std::min(base, p.y);
+    for (const glm::vec3& p : positions) {
+        glm::ivec3 c;
+        if (!wholeNumber(p.x / kTrayCellPitch, c.x) || !wholeNumber((p.y - base) / kTrayCellPitch, c.y) ||
+            !wholeNumber(p.z / kTrayCellPitch, c.z)) {
+            problem = "a cell at (" + text(p.x) + ", " + text(p.y) + ", " + text(p.z) + ") is off the tray's " +
+                      text(kTrayCellPitch) + " cell pitch";
+            return {};
+        }
+        cells.push_back(c);
+    }
+    return cells;
+}
+
+PieceCells boxTemplateCells(const engine::GameObject& boxTemplate, std::string& problem) {
+    PieceCells cells;
+    const TextCube* shape = boxTemplate.getComponent<TextCube>();
+    if (!shape) {
+        problem = "no TextCube";
+        return {};
+    }
+    for (const glm::vec3& p : shape->EachCubePos) {
+        glm::ivec3 c;
+        if (!wholeNumber(p.x, c.x) || !wholeNumber(p.y, c.y) || !wholeNumber(p.z, c.z) || p.x != float(c.x) ||
+            p.y != float(c.y) || p.z != float(c.z)) {
+            problem = "the offset (" + text(p.x) + ", " + text(p.y) + ", " + text(p.z) + ") is not a whole cell";
+            return {};
+        }
+        cells.push_back(c);
+    }
+    return cells;
+}
