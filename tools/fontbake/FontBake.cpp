@@ -7,10 +7,12 @@
 #include <stb/stb_truetype.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/RegularFile.h"
+#include "tools/fontbake/FontCheck.h"
 
 namespace {
 
@@ -21,11 +23,20 @@ constexpr int kAsciiCount = 126 - 32 + 1;
 constexpr int kLatinCount = 255 - 160 + 1;
 constexpr int kGlyphCount = kAsciiCount + kLatinCount;
 
-bool readFile(const char* path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+// The font's bytes, checked to be whole before stb_truetype, which trusts every offset, reads them.
+bool readFont(const char* path, std::vector<unsigned char>& out) {
+    std::string why;
+    std::optional<std::string> bytes = engine::readRegularFile(path, fontbake::kMaxFontBytes, why);
+    if (bytes) {
+        out.assign(bytes->begin(), bytes->end());
+        std::vector<int> codepoints;
+        for (int c = 32; c <= 126; ++c) codepoints.push_back(c);
+        for (int c = 160; c <= 255; ++c) codepoints.push_back(c);
+        why = fontbake::fontProblem(out, codepoints);
+    }
+    if (why.empty()) return true;
+    std::fprintf(stderr, "fontbake: cannot bake %s: %s\n", path, why.c_str());
+    return false;
 }
 
 struct Face {
@@ -44,7 +55,8 @@ int main(int argc, char** argv) {
     }
     Face faces[2];
     for (int f = 0; f < 2; ++f) {
-        if (!readFile(argv[1 + f], faces[f].ttf) || !stbtt_InitFont(&faces[f].info, faces[f].ttf.data(), 0)) {
+        if (!readFont(argv[1 + f], faces[f].ttf)) return 1;
+        if (!stbtt_InitFont(&faces[f].info, faces[f].ttf.data(), 0)) {
             std::fprintf(stderr, "fontbake: cannot read the font %s\n", argv[1 + f]);
             return 1;
         }
