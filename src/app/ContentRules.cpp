@@ -308,7 +308,7 @@ private:
             }
             long gridCells = long(level.floorNum) * level.columnNum * level.rowNum;
             if (sized && threshold && whole && double(cells) <= double(level.clearancecondition) * double(gridCells))
-                setupProblem({"levelData", at},
+                setupProblem({"levelData", at, "haveWhichCubes"},
                              "its pieces hold " + std::to_string(cells) + " cells, too few to fill more than " +
                                  text(level.clearancecondition) + " of the box's " + std::to_string(gridCells));
         }

@@ -1,6 +1,7 @@
 // Content that reads without a syntax error but would crash the game, leave it stuck or leave a
 // level that can never be passed: each is refused before the first frame with the file, line,
 // column and field. Every case is the shipped content with one edit.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,22 +32,25 @@ public:
 
     // Replaces the one place `from` stands in the scene; fails the test when it is not there
     // exactly once, so content that drifted cannot make a case pass without breaking anything.
-    void replace(const std::string& from, const std::string& to) const {
+    void replace(const std::string& from, const std::string& to, const char* value = nullptr) {
         std::string text = read();
         size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << "Scene.json holds no " << from;
         ASSERT_EQ(text.find(from, at + 1), std::string::npos) << "Scene.json holds " << from << " twice";
-        write(text.replace(at, from.size(), to));
+        edited(text.replace(at, from.size(), to), at, to, value);
     }
     // Replaces everything from `begin` up to (not including) the `end` that follows it.
-    void replaceUpTo(const std::string& begin, const std::string& end, const std::string& to) const {
+    void replaceUpTo(const std::string& begin, const std::string& end, const std::string& to) {
         std::string text = read();
         size_t from = text.find(begin);
         ASSERT_NE(from, std::string::npos) << "Scene.json holds no " << begin;
         size_t until = text.find(end, from);
         ASSERT_NE(until, std::string::npos) << "Scene.json holds no " << end << " after " << begin;
-        write(text.replace(from, until - from, to));
+        edited(text.replace(from, until - from, to), from, to, nullptr);
     }
+    // "LINE:COLUMN" of the value the last edit wrote: `value` within it if given, else what follows
+    // its first ": ", else its start.
+    const std::string& place() const { return place_; }
     void remove(const std::string& relative) const { ASSERT_TRUE(fs::remove(root_ / relative)) << relative; }
 
 private:
@@ -56,8 +60,18 @@ private:
         return text.str();
     }
     void write(const std::string& text) const { std::ofstream(root_ / "Scene.json") << text; }
+    void edited(const std::string& text, size_t at, const std::string& to, const char* within) {
+        write(text);
+        size_t colon = to.find(": ");
+        size_t value = at + (within ? to.find(within) : colon == std::string::npos ? 0 : colon + 2);
+        size_t lineStart = text.rfind('\n', value - 1);
+        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+        int line = 1 + int(std::count(text.begin(), text.begin() + long(value), '\n'));
+        place_ = std::to_string(line) + ":" + std::to_string(value - lineStart + 1);
+    }
 
     fs::path root_;
+    std::string place_;
 };
 
 std::string startUpError(const std::string& root) {
@@ -70,63 +84,66 @@ std::string startUpError(const std::string& root) {
 TEST(ContentRules, TheShippedContentKeepsEveryRule) { EXPECT_EQ(startUpError(SHIPPED_ASSETS), ""); }
 
 TEST(ContentRules, ContentThatWouldCrashOrStickIsRefusedAtStart) {
-    using Copy = const ShippedCopy&;
+    using Copy = ShippedCopy&;
     struct Case {
         const char* what;
         std::function<void(Copy)> edit;
-        const char* expected;  // the error after the assets root
+        const char* expected;  // the error after the assets root; '@' stands for where the edit wrote its value
     };
-    auto replace = [](const char* from, const char* to) { return [=](Copy c) { c.replace(from, to); }; };
-    const char* firstGrid = "\"floorNum\": 2,\n              \"columnNum\": 3,\n              \"rowNum\": 4,";
+    auto replace = [](const char* from, const char* to, const char* value = nullptr) {
+        return [=](Copy c) { c.replace(from, to, value); };
+    };
+    const char* firstGrid = "\"floorNum\": 2,\n              \"columnNum\": 3,\n              \"rowNum\": 4,\n"
+                            "              \"haveWhichCubes\": [";
     const Case cases[] = {
         {"no box", replace(R"("theBox": {"ref": "Box"})", R"("theBox": null)"),
-         "/Scene.json:10:21: Main Camera/components/EnterScript/theBox: must name the active object \"Box\""},
+         "/Scene.json:@: Main Camera/components/EnterScript/theBox: must name the active object \"Box\""},
         {"no tray", replace(R"("Cubes": {"ref": "Cubes"})", R"("Cubes": null)"),
-         "/Scene.json:11:20: Main Camera/components/EnterScript/Cubes: must name the active object \"Cubes\""},
+         "/Scene.json:@: Main Camera/components/EnterScript/Cubes: must name the active object \"Cubes\""},
         {"no start button", [](Copy c) { c.remove("Prefabs/UIs/Btn_GameStart.json"); },
          "/Prefabs/UIs/Btn_GameStart.json: missing: the game opens this screen by its path"},
         {"a piece with no template", replace(R"({"index": 9, "Whichclass": "Work"})", R"({"index": 99, "Whichclass": "Work"})"),
-         "/Scene.json:52:27: Main Camera/components/EnterScript/levelData/1/haveWhichCubes/0/index: piece 99: no tray "
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData/1/haveWhichCubes/0/index: piece 99: no tray "
          "template Prefabs/SelectCube/TextCube_99"},
         {"a piece numbered below zero", replace(R"({"index": 9, "Whichclass": "Work"})", R"({"index": -1, "Whichclass": "Work"})"),
-         "/Scene.json:52:27: Main Camera/components/EnterScript/levelData/1/haveWhichCubes/0/index: piece -1: a "
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData/1/haveWhichCubes/0/index: piece -1: a "
          "template number has one or two digits, as the box reads it back from the name"},
         {"no floors", replace(R"("floorNum": 2,)", R"("floorNum": 0,)"),
-         "/Scene.json:28:27: Main Camera/components/EnterScript/levelData/0/floorNum: the box's grid holds 1 to 64 cells "
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData/0/floorNum: the box's grid holds 1 to 64 cells "
          "along each side, not 0"},
         {"floors below zero", replace(R"("floorNum": 2,)", R"("floorNum": -3,)"),
-         "/Scene.json:28:27: Main Camera/components/EnterScript/levelData/0/floorNum: the box's grid holds 1 to 64 cells "
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData/0/floorNum: the box's grid holds 1 to 64 cells "
          "along each side, not -3"},
         {"floors past any grid", replace(R"("floorNum": 2,)", R"("floorNum": 2147483647,)"),
-         "/Scene.json:28:27: Main Camera/components/EnterScript/levelData/0/floorNum: the box's grid holds 1 to 64 cells "
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData/0/floorNum: the box's grid holds 1 to 64 cells "
          "along each side, not 2147483647"},
         {"rows past the grid", replace(R"("rowNum": 5,)", R"("rowNum": 65,)"),
-         "/Scene.json:50:25: Main Camera/components/EnterScript/levelData/1/rowNum: the box's grid holds 1 to 64 cells "
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData/1/rowNum: the box's grid holds 1 to 64 cells "
          "along each side, not 65"},
         {"a grid its pieces can never fill",
-         replace(firstGrid, "\"floorNum\": 64,\n              \"columnNum\": 64,\n              \"rowNum\": 64,"),
-         "/Scene.json:27:13: Main Camera/components/EnterScript/levelData/0: its pieces hold 27 cells, too few to fill more "
+         replace(firstGrid, "\"floorNum\": 64, \"columnNum\": 64, \"rowNum\": 64, \"haveWhichCubes\": [", "["),
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData/0/haveWhichCubes: its pieces hold 27 cells, too few to fill more "
          "than 0.6 of the box's 262144"},
         {"a threshold past a double", replace(R"("clearancecondition": 0.6,)", R"("clearancecondition": 1e400,)"),
-         "/Scene.json:43:37: number out of range"},
+         "/Scene.json:@: number out of range"},
         {"a threshold that passes at once", replace(R"("clearancecondition": 0.6,)", R"("clearancecondition": -1,)"),
-         "/Scene.json:43:37: Main Camera/components/EnterScript/levelData/0/clearancecondition: -1 is no threshold: the "
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData/0/clearancecondition: -1 is no threshold: the "
          "level passes once the fill ratio exceeds it, so it lies above 0 and below 1"},
         {"no levels", [](Copy c) { c.replaceUpTo(R"("levelData": [)", R"("GirdFriend": {"ref")", R"("levelData": [], )"); },
-         "/Scene.json:26:24: Main Camera/components/EnterScript/levelData: has 0 entries; the game needs 3, one per level"},
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData: has 0 entries; the game needs 3, one per level"},
         {"no screen root", replace(R"("mUIs": {"ref": "UIs"})", R"("mUIs": null)"),
-         "/Scene.json:25:19: Main Camera/components/EnterScript/mUIs: names no object with a Canvas (the screen root)"},
+         "/Scene.json:@: Main Camera/components/EnterScript/mUIs: names no object with a Canvas (the screen root)"},
         {"no girlfriend", replace(R"("GirdFriend": {"ref": "GirdFriend"})", R"("GirdFriend": null)"),
-         "/Scene.json:95:25: Main Camera/components/EnterScript/GirdFriend: must name the active object \"GirdFriend\""},
+         "/Scene.json:@: Main Camera/components/EnterScript/GirdFriend: must name the active object \"GirdFriend\""},
         {"no camera", replace(R"("Camera": {"ref": "Main Camera"})", R"("Camera": null)"),
-         "/Scene.json:96:21: Main Camera/components/EnterScript/Camera: names no object with a Camera"},
+         "/Scene.json:@: Main Camera/components/EnterScript/Camera: names no object with a Camera"},
         {"no box template for a piece the levels name", replace(R"({"ref": "Templates/TextCube_3"})", "null"),
-         "/Scene.json:17:13: Main Camera/components/EnterScript/Cube/3: names no box template for piece 3"},
+         "/Scene.json:@: Main Camera/components/EnterScript/Cube/3: names no box template for piece 3"},
         {"a drag that never steps", replace(R"("sensitivity": 100,)", R"("sensitivity": -1e30,)"),
-         "/Scene.json:143:26: Box/components/Box/sensitivity: -1e+30 is out of range: the game plays with values 1 to 2000 "
+         "/Scene.json:@: Box/components/Box/sensitivity: -1e+30 is out of range: the game plays with values 1 to 2000 "
          "pixels of drag per cell"},
         {"a scroll past any speed", replace(R"("moveSpeed": 1.5,)", R"("moveSpeed": 1e38,)"),
-         "/Scene.json:232:56: Cubes/components/SlectCubes/moveSpeed: 1e+38 is out of range: the game plays with values above 0, "
+         "/Scene.json:@: Cubes/components/SlectCubes/moveSpeed: 1e+38 is out of range: the game plays with values above 0, "
          "up to 20 world units per second"},
     };
     for (const Case& c : cases) {
@@ -134,7 +151,9 @@ TEST(ContentRules, ContentThatWouldCrashOrStickIsRefusedAtStart) {
         ShippedCopy copy;
         c.edit(copy);
         if (::testing::Test::HasFatalFailure()) return;
-        EXPECT_EQ(startUpError(copy.root()), copy.root() + c.expected);
+        std::string expected = c.expected;
+        if (size_t at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, copy.place());
+        EXPECT_EQ(startUpError(copy.root()), copy.root() + expected);
     }
 }
 
