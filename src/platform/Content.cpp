@@ -15,6 +15,17 @@ namespace {
 // The largest content file is some 80 KB; a few MB leaves room and still bounds what a wrong
 // path (a device, a log) can make the game read.
 constexpr size_t kMaxContentFileBytes = 4 * kMegabyte;
+
+// The member of that name, or the item at that index ("3"), or nullptr.
+const Json* memberOrItem(const Json& value, const std::string& segment) {
+    if (value.isObject()) return value.find(segment);
+    if (!value.isArray()) return nullptr;
+    size_t index = 0;
+    auto [end, ec] = std::from_chars(segment.data(), segment.data() + segment.size(), index);
+    bool whole = ec == std::errc() && end == segment.data() + segment.size();
+    return whole && index < value.items().size() ? &value.items()[index] : nullptr;
+}
+
 }  // namespace
 
 // --- load context ------------------------------------------------------------------------------
@@ -39,15 +50,7 @@ std::string LoadContext::fieldPath() const { return joinFieldPath(path_); }
 bool LoadContext::failAtPath(const Json& fields, const std::vector<std::string>& path, const std::string& message) {
     const Json* at = &fields;
     for (const auto& segment : path) {
-        const Json* next = nullptr;
-        if (at->isObject()) {
-            next = at->find(segment);
-        } else if (at->isArray()) {
-            size_t index = 0;
-            auto [end, ec] = std::from_chars(segment.data(), segment.data() + segment.size(), index);
-            if (ec == std::errc() && end == segment.data() + segment.size() && index < at->items().size())
-                next = &at->items()[index];
-        }
+        const Json* next = memberOrItem(*at, segment);
         if (!next) break;
         at = next;
     }
@@ -157,13 +160,8 @@ const Json* followFieldPath(const Json& document, bool isScene, const std::vecto
             amongObjects = false;
         } else if (amongObjects) {
             next = namedObject(at->find("children"), segment);
-        } else if (at->isObject()) {
-            next = at->find(segment);
-        } else if (at->isArray()) {
-            size_t index = 0;
-            auto [end, ec] = std::from_chars(segment.data(), segment.data() + segment.size(), index);
-            if (ec == std::errc() && end == segment.data() + segment.size() && index < at->items().size())
-                next = &at->items()[index];
+        } else {
+            next = memberOrItem(*at, segment);
         }
         if (!next) break;
         at = next;
@@ -194,7 +192,7 @@ public:
     std::optional<ContentError> read(bool isScene) {
         std::string why;
         std::optional<std::string> text = readRegularFile(filePath_, kMaxContentFileBytes, why);
-        if (!text) return ContentError{filePath_ + ": " + why};
+        if (!text) return contentError(filePath_, std::nullopt, "", why);
         JsonError syntax;
         std::optional<Json> document = parseJson(*text, syntax);
         if (!document) return contentError(filePath_, syntax.position, "", syntax.message);
