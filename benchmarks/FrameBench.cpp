@@ -6,9 +6,7 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "core/EventSystem.h"
 #include "core/GameManager.h"
-#include "core/TimerMgr.h"
 
 namespace {
 
@@ -27,10 +25,7 @@ touch move @Cubes/0+0,420
 )";
 
 void headlessFrameWhileDragging(benchmark::State& state) {
-    // Every repetition plays a new game from its start.
-    GameManager::ResetForNewRun();
-    Frame::EventSystem::ResetForNewRun();
-    TimerMgr::ResetForNewRun();
+    // Every repetition plays a new game from its start: a new engine is a new game.
     std::string error;
     auto script = engine::ReplayScript::parse(kToAHeldPiece, error);
     if (!script) {

@@ -4,13 +4,9 @@
 
 namespace Frame {
 
-EventSystem& EventSystem::Instance() {
-    // Never destroyed: listeners may hold callbacks into objects that go at exit in any order.
-    if (!sInstance) sInstance = new EventSystem();
-    return *sInstance;
-}
-
-void EventSystem::ResetForNewRun() { Instance() = EventSystem(); }
+// The engine drops its services before its scene, so no listener outlives the bus and no
+// handler is called while the objects it reaches are going.
+EventSystem& EventSystem::Instance() { return engine::Engine::current().service<EventSystem>(); }
 
 bool EventSystem::AddEvent(Evevt evt) {
     std::string name = evt.name;

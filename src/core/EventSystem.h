@@ -9,6 +9,7 @@
 
 #include "core/GameTypes.h"
 #include "core/KeyedList.h"
+#include "platform/Engine.h"
 
 namespace Frame {
 
@@ -62,9 +63,10 @@ private:
     [[maybe_unused]] EventType type;
 };
 
-class EventSystem {
+class EventSystem : public engine::Service {
 public:
-    // The one bus of the run, made on first use and never destroyed.
+    // The bus of the current engine's game, made on first use; a new engine starts with none
+    // queued and no listener.
     static EventSystem& Instance();
 
     // Queues `evt` under its name. While an event of that name waits, a second post is dropped
@@ -86,17 +88,12 @@ public:
     // Only the game manager's tick calls it.
     void Update();
 
-    // Forgets every queued event and every listener, as at the start of a run. For tests and for
-    // front ends that start a new game in the same process; never from inside a dispatch.
-    static void ResetForNewRun();
-
 private:
+    friend class engine::Engine;
     EventSystem() = default;
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
-    EventSystem& operator=(EventSystem&&) = default;
 
-    static inline EventSystem* sInstance = nullptr;
     KeyedList<Evevt> m_Event;        // the queue, at most one event per name, in posting order
     KeyedList<Listener> m_Listener;  // the listener table, at most one per name, in registration order
     bool mDispatching = false;

@@ -11,13 +11,7 @@ namespace {
 constexpr const char* kNextLevelScreen = "Prefabs/UIs/Pel_NextLevel";
 }  // namespace
 
-GameManager& GameManager::Istance() {
-    // Never destroyed: it lives for the whole run.
-    if (!m_Istance) m_Istance = new GameManager();
-    return *m_Istance;
-}
-
-void GameManager::ResetForNewRun() { Istance() = GameManager(); }
+GameManager& GameManager::Istance() { return engine::Engine::current().service<GameManager>(); }
 
 void GameManager::Init(engine::Ref<engine::GameObject> box, engine::Ref<engine::GameObject> ZeroPos,
                        engine::Ref<engine::GameObject> mUIs, std::vector<Level> level) {

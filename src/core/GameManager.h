@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "core/GameTypes.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
-class GameManager {
+class GameManager : public engine::Service {
 public:
-    // The one state holder of the run, made on first use and never destroyed.
+    // The state holder of the current engine's game, made on first use; a new engine starts anew.
     static GameManager& Istance();
 
     engine::Ref<engine::GameObject> m_Box;    // the box object, handed over by Init
@@ -54,22 +55,16 @@ public:
     // through the operations above.
     const std::vector<engine::Ref<engine::GameObject>>& openScreens() const { return mUIs; }
 
-    // Forgets everything (fields zero, no screen root, empty stack), as at the start of a run. For
-    // tests and for front ends that start a new game in the same process. The screens it listed
-    // are not destroyed: they belong to the scene of the run that ended.
-    static void ResetForNewRun();
-
 private:
+    friend class engine::Engine;
     GameManager() = default;
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
-    GameManager& operator=(GameManager&&) = default;
 
     // Screens destroyed by someone else (gone, or marked to go at the end of this frame) leave the
     // stack here, so the top is always a screen that is still open.
     void dropClosedScreens();
 
-    static inline GameManager* m_Istance = nullptr;
     engine::Ref<engine::GameObject> mUIRoot;            // every screen is made as a child of it
     std::vector<engine::Ref<engine::GameObject>> mUIs;  // the screen stack, oldest first
 };

@@ -4,13 +4,7 @@
 
 #include "platform/Engine.h"
 
-TimerMgr& TimerMgr::Instance() {
-    // Never destroyed: timers may hold callbacks into objects that go at exit in any order.
-    if (!sInstance) sInstance = new TimerMgr();
-    return *sInstance;
-}
-
-void TimerMgr::ResetForNewRun() { Instance() = TimerMgr(); }
+TimerMgr& TimerMgr::Instance() { return engine::Engine::current().service<TimerMgr>(); }
 
 bool TimerMgr::AddTimer(Timer timer) {
     if (mSweeping) return false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/KeyedList.h"
+#include "platform/Engine.h"
 
 enum class ETimerType : int32_t {
     OneShot = 0,   // fires once, then leaves the table
@@ -27,9 +28,9 @@ struct Timer {
     std::function<void()> action;  // an empty one fires without calling anything
 };
 
-class TimerMgr {
+class TimerMgr : public engine::Service {
 public:
-    // The one timer table of the run, made on first use and never destroyed.
+    // The timer table of the current engine's game, made on first use; a new engine starts empty.
     static TimerMgr& Instance();
 
     // Registers `timer` under its key; false and no change (the registered one keeps its
@@ -47,17 +48,12 @@ public:
     // One-shots that fired leave the table after the walk. Only the game manager's tick calls it.
     void Update();
 
-    // Forgets every timer, as at the start of a run. For tests and for front ends that start a new
-    // game in the same process; never from inside a sweep.
-    static void ResetForNewRun();
-
 private:
+    friend class engine::Engine;
     TimerMgr() = default;
     TimerMgr(const TimerMgr&) = delete;
     TimerMgr& operator=(const TimerMgr&) = delete;
-    TimerMgr& operator=(TimerMgr&&) = default;
 
-    static inline TimerMgr* sInstance = nullptr;
     KeyedList<Timer> mAll;  // at most one timer per key, in registration order
     bool mSweeping = false;
 };

@@ -83,8 +83,10 @@ public:
     // Runs one frame of `dt` seconds.
     void frame(float dt);
 
-    // The engine's services (tweens, physics, UI, a renderer...): one of each type per engine,
-    // made on first use, told of the frame steps they own, and gone with the engine.
+    // The engine's services (tweens, physics, UI, a renderer, the game's own per-run state...): one
+    // of each type per engine, made on first use, told of the frame steps they own, and gone with
+    // the engine, so a new engine is a new game. A service may keep its constructor private and
+    // befriend Engine.
     template <class S>
     S& service();
 
@@ -135,7 +137,7 @@ S& Engine::service() {
     static const size_t index = serviceTypeCount()++;
     if (services_.size() <= index) services_.resize(index + 1);
     if (!services_[index]) {
-        services_[index] = std::make_unique<S>();
+        services_[index].reset(new S());
         serviceOrder_.push_back(services_[index].get());
     }
     return static_cast<S&>(*services_[index]);

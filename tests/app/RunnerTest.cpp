@@ -45,7 +45,6 @@ protected:
         std::filesystem::create_directories(root_);
         std::ofstream(root_ / "Scene.json") << kScene;
         engine::componentType<Counter>();
-        GameManager::ResetForNewRun();
         auto error = app_.init({.assets = root_.string(), .seed = 1, .screenWidth = 540, .screenHeight = 960,
                                 .trace = [this](const std::string& line) { trace_.push_back(line); },
                                 .checkContentRules = false});

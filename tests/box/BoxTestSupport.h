@@ -39,7 +39,6 @@ struct TestTray : TrayRecord {
     static constexpr const char* kTypeName = "TestTray";
 };
 
-using gametest::resetServices;
 
 using gametest::near;
 
@@ -77,7 +76,6 @@ protected:
         engine::componentType<TestSetup>();
         engine::componentType<TestTray>();
         engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = BOX_FIXTURE_ASSETS, .seed = 1});
-        resetServices();
 
         // Three levels whose sizes differ on every axis, so that a mixed-up axis shows.
         GameManager& game = GameManager::Istance();
@@ -99,7 +97,6 @@ protected:
         input().pointerMove(pointer_);
     }
     void TearDown() override {
-        resetServices();
         engine_.reset();
     }
 

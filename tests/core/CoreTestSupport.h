@@ -15,22 +15,17 @@
 
 namespace coretest {
 
-inline void resetServices() {
-    GameManager::ResetForNewRun();
-    Frame::EventSystem::ResetForNewRun();
-    TimerMgr::ResetForNewRun();
-}
-
 class CoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = CORE_FIXTURE_ASSETS, .seed = 1});
-        resetServices();
-    }
-    // Callbacks registered by a test point at its locals: they go before the test's frame does.
-    void TearDown() override {
-        resetServices();
+    void SetUp() override { newGame(); }
+    // Callbacks registered by a test point at its locals: they go with the engine, before the
+    // test's frame does.
+    void TearDown() override { engine_.reset(); }
+
+    // A new engine, and with it a new game: the state holder, the bus and the timers start afresh.
+    void newGame() {
         engine_.reset();
+        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = CORE_FIXTURE_ASSETS, .seed = 1});
     }
 
     engine::Engine& engine() { return *engine_; }

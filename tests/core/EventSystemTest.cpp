@@ -1,11 +1,13 @@
 // The event bus: delivery by name in posting order, one event per name until the dispatch, and
 // what handlers may and may not do while the dispatch runs.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/EventSystem.h"
+#include "platform/Engine.h"
 
 using Frame::EventData;
 using Frame::EventSystem;
@@ -17,9 +19,16 @@ namespace {
 
 class EventSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override { EventSystem::ResetForNewRun(); }
-    // Handlers point at this test's locals.
-    void TearDown() override { EventSystem::ResetForNewRun(); }
+    void SetUp() override { newGame(); }
+    // Handlers point at this test's locals: they go with the engine.
+    void TearDown() override { engine_.reset(); }
+
+    // A new engine is a new game, with a bus of its own: nothing queued, no listener.
+    void newGame() {
+        engine_.reset();
+        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = CORE_FIXTURE_ASSETS, .seed = 1});
+    }
+    std::unique_ptr<engine::Engine> engine_;
 
     static EventSystem& bus() { return EventSystem::Instance(); }
 
@@ -110,7 +119,7 @@ TEST_F(EventSystemTest, NamesDecideDeliveryTypesDoNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("posted \"") + c.posted + "\" to listener \"" + c.listener + "\"");
-        EventSystem::ResetForNewRun();
+        newGame();
         heard.clear();
         ASSERT_TRUE(listen(c.listener, c.listenerType));
         ASSERT_TRUE(post(c.posted, c.postedType));

@@ -90,7 +90,7 @@ TEST_F(GameManagerTest, PassCheckWithALevelNumberOutsideTheTableOpensNothing) {
     };
     for (Case c : {Case{0, 3}, Case{-1, 3}, Case{4, 3}, Case{1, 0}}) {
         SCOPED_TRACE("whichLevel " + std::to_string(c.whichLevel) + ", " + std::to_string(c.tableSize) + " levels");
-        coretest::resetServices();
+        newGame();
         GameObject& root = initWithLevels(std::vector<Level>(c.tableSize, levelWithThreshold(0.0f)));
         GameManager& gm = GameManager::Istance();
         gm.whichLevel = c.whichLevel;
@@ -335,7 +335,7 @@ TEST_F(GameManagerTest, AScreenDestroyedBySomeoneElseLeavesTheStack) {
     EXPECT_FALSE(gm.addUI(kTalk));  // and there is nowhere to put a new one
 }
 
-TEST_F(GameManagerTest, AFreshRunForgetsEverythingTheServicesHeld) {
+TEST_F(GameManagerTest, ANewEngineIsANewGameThatKnowsNothingOfTheLastOne) {
     initWithLevels({levelWithThreshold(0.5f)});
     GameManager& gm = GameManager::Istance();
     gm.nowHowMuchFull = 0.9f;
@@ -348,10 +348,9 @@ TEST_F(GameManagerTest, AFreshRunForgetsEverythingTheServicesHeld) {
     ASSERT_TRUE(Frame::EventSystem::Instance().AddEvent(Frame::Evevt(Frame::EventType::GameStart, "GameStart")));
     ASSERT_TRUE(TimerMgr::Instance().Repeated("tick", 0.0f, [&] { ++fired; }));
 
-    coretest::resetServices();
+    newGame();
 
     GameManager& fresh = GameManager::Istance();
-    EXPECT_EQ(&fresh, &gm);
     EXPECT_FALSE(fresh.m_Box);
     EXPECT_TRUE(fresh.levels.empty());
     EXPECT_EQ(fresh.whichLevel, 0);

@@ -13,13 +13,12 @@ namespace {
 
 class TimerMgrTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = CORE_FIXTURE_ASSETS, .seed = 1});
-        TimerMgr::ResetForNewRun();
-    }
-    void TearDown() override {
-        TimerMgr::ResetForNewRun();  // callbacks point at this test's locals
+    void SetUp() override { newGame(); }
+    void TearDown() override { engine_.reset(); }  // callbacks point at this test's locals
+    // A new engine is a new game, with an empty timer table.
+    void newGame() {
         engine_.reset();
+        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = CORE_FIXTURE_ASSETS, .seed = 1});
     }
     static TimerMgr& timers() { return TimerMgr::Instance(); }
     // One frame of `dt` seconds, then the sweep, as the game manager's tick runs it.
@@ -57,7 +56,7 @@ TEST_F(TimerMgrTest, FiresWhenTheAccumulatedTimeReachesThePeriodAndStartsAgainFr
     };
     for (const FiringCase& c : cases) {
         SCOPED_TRACE(c.label);
-        TimerMgr::ResetForNewRun();
+        newGame();
         int calls = 0;
         ASSERT_TRUE(timers().AddTimer(Timer("t", c.period, c.type, [&] { ++calls; })));
         std::string firings;

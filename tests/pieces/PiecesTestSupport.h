@@ -20,7 +20,6 @@
 
 namespace piecestest {
 
-using gametest::resetServices;
 
 using gametest::near;
 
@@ -37,14 +36,12 @@ protected:
         registerPiecesComponents();
         engine_ = std::make_unique<engine::Engine>(
             engine::EngineConfig{.assetsRoot = PIECES_FIXTURE_ASSETS, .seed = 1});
-        resetServices();
         // Every fixture file must be well-formed content: a malformed model would otherwise
         // read as a missing one and hide behind the fallbacks.
         auto error = engine_->loadContent();
         ASSERT_FALSE(error.has_value()) << error->text;
     }
     void TearDown() override {
-        resetServices();
         engine_.reset();
     }
 

@@ -244,8 +244,7 @@ TEST_F(GirlTest, ATapOnTheTalkScreenWithoutHerInTheSceneDoesNothing) {
 }
 
 TEST_F(GirlTest, WithoutAScreenRootTheTalkStillRunsItsCourse) {
-    GameManager::ResetForNewRun();
-    GameManager::Istance().whichLevel = 1;
+    GameManager::Istance().Init({}, {}, {}, {});  // level 1, and no screen root
     girl->Talkcontent = {"Hey"};
     const double begun = beginTalk(0.01f);
     EXPECT_TRUE(openNames().empty());

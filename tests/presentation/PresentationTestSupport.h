@@ -26,12 +26,6 @@
 
 namespace presentationtest {
 
-inline void resetServices() {
-    GameManager::ResetForNewRun();
-    Frame::EventSystem::ResetForNewRun();
-    TimerMgr::ResetForNewRun();
-}
-
 // One event as a handler received it.
 struct Received {
     std::string name;
@@ -66,7 +60,6 @@ protected:
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
         engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = root_.string(), .seed = 1});
-        resetServices();
         // Every screen template and the fixture scene must be well-formed content.
         auto error = engine_->loadContent();
         ASSERT_FALSE(error.has_value()) << error->text;
@@ -78,7 +71,6 @@ protected:
     }
 
     void TearDown() override {
-        resetServices();
         engine_.reset();
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);

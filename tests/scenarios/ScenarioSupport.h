@@ -26,7 +26,6 @@ namespace scenario {
 class Game : public ::testing::Test {
 protected:
     void SetUp() override {
-        gametest::resetServices();
         auto error = app_.init({.assets = PACKITUP_ASSETS, .seed = 7, .screenWidth = 1080, .screenHeight = 1920,
                                 .trace = [this](const std::string& line) { frames_.push_back(line); }});
         ASSERT_FALSE(error) << error->text;

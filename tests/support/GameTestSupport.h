@@ -1,15 +1,12 @@
-// What the game's test folders share: a fresh start for the run-long services, a vector
-// comparison that says which values differed, and vectors printed as numbers.
+// What the game's test folders share: a vector comparison that says which values differed, and
+// vectors printed as numbers. (Each test's new engine is a new game: the state holder, the event
+// bus and the timers start afresh.)
 #pragma once
 
 #include <ostream>
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
-
-#include "core/EventSystem.h"
-#include "core/GameManager.h"
-#include "core/TimerMgr.h"
 
 // Vectors in failure messages as numbers, not byte dumps.
 namespace glm {
@@ -19,13 +16,6 @@ inline void PrintTo(const ivec3& v, std::ostream* os) { *os << "(" << v.x << ", 
 }  // namespace glm
 
 namespace gametest {
-
-// The state holder, the event bus and the timers as at the start of a run.
-inline void resetServices() {
-    GameManager::ResetForNewRun();
-    Frame::EventSystem::ResetForNewRun();
-    TimerMgr::ResetForNewRun();
-}
 
 inline ::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
     if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance))))

@@ -78,7 +78,6 @@ private:
     }
 };
 
-using gametest::resetServices;
 
 using gametest::near;
 
@@ -120,7 +119,6 @@ protected:
         registerTrayComponents();
         engine::componentType<TestFlow>();
         engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = TRAY_FIXTURE_ASSETS, .seed = 1});
-        resetServices();
         engine::Log::setSink([this](const std::string& line) { log_.push_back(line); });
 
         GameManager& game = GameManager::Istance();
@@ -138,7 +136,6 @@ protected:
         input().pointerMove(pointer_);
     }
     void TearDown() override {
-        resetServices();
         engine_.reset();
         engine::Log::setSink({});
     }
