@@ -7,7 +7,7 @@
 #include "box/Box.h"
 #include "box/GridCell.h"
 #include "box/TrayRecord.h"
-#include "core/EventSystem.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "pieces/TextCube.h"
 #include "platform/Engine.h"
@@ -22,11 +22,6 @@ constexpr glm::vec2 kStartPivot{3.0f, 3.0f};
 constexpr float kLidDegreesPerFrame = 0.1f;
 constexpr glm::vec3 kLidAxis{-1.0f, 0.0f, 0.0f};
 
-void post(Frame::EventType type, const char* name, Cubeclass cubeClass = Cubeclass::Beach) {
-    Frame::Evevt event(type, name);
-    event.data.CubeClass = cubeClass;
-    Frame::EventSystem::Instance().AddEvent(std::move(event));
-}
 
 // The tray's record of template numbers, when the scene has a tray that keeps one.
 TrayRecord* trayRecord() {
@@ -182,7 +177,7 @@ void Box::rejectSpot(const std::vector<glm::vec3>& cells) {
     CreateAuxiliaryUI(cells);
 }
 
-void Box::postCancel() { post(Frame::EventType::CanclePut, "CanclePut"); }
+void Box::postCancel() { events::post<events::CanclePut>(); }
 
 // --- packing -------------------------------------------------------------------------------
 
@@ -248,7 +243,9 @@ void Box::commitHeldPiece() {
     if (recorded) setCube.emplace_back(held);
 
     // She reacts to the piece's class before its cells are written.
-    post(Frame::EventType::SetCubeReact, "SetCubeReact", piece->getObjectClass());
+    Frame::EventData react;
+    react.CubeClass = piece->getObjectClass();
+    events::post<events::SetCubeReact>(react);
     ParkPlanes();
 
     std::vector<glm::vec3> filled;
@@ -261,5 +258,5 @@ void Box::commitHeldPiece() {
     m_cube = nullptr;
     m_CurCube = nullptr;
     isPut = false;
-    post(Frame::EventType::SetSelectCubePos, "SetCubePos");
+    events::post<events::SetCubePos>();
 }

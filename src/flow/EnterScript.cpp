@@ -1,6 +1,7 @@
 #include "flow/EnterScript.h"
 
 #include "box/Box.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
@@ -42,21 +43,19 @@ void EnterScript::awake() {
     stopParticles();
 
     // Handlers reach this component through a handle, so a bus that outlives it stays harmless.
-    using Frame::EventType;
     auto bind = [self = Ref<EnterScript>(this)](void (EnterScript::*handler)(Frame::EventData)) {
         return [self, handler](Frame::EventData data) {
             if (EnterScript* flow = self.get()) (flow->*handler)(data);
         };
     };
-    auto& bus = Frame::EventSystem::Instance();
-    bus.AddListener(Frame::Listener(EventType::SetCube, bind(&EnterScript::SetCube), "SetCube"));
-    bus.AddListener(Frame::Listener(EventType::CanclePut, bind(&EnterScript::CanclePut), "CanclePut"));
-    bus.AddListener(Frame::Listener(EventType::GameStart, bind(&EnterScript::GameStart), "GameStart"));
-    bus.AddListener(Frame::Listener(EventType::GameStartPlay, bind(&EnterScript::GameStartPlay), "GameStartPlay"));
-    bus.AddListener(Frame::Listener(EventType::NectLevel, bind(&EnterScript::NextLevel), "NextLevel"));
-    bus.AddListener(Frame::Listener(EventType::GameAgain, bind(&EnterScript::GameAgain), "GameAgain"));
-    bus.AddListener(Frame::Listener(EventType::BegainPlay, bind(&EnterScript::BegainPlay), "BegainPlay"));
-    bus.AddListener(Frame::Listener(EventType::SetCubeReact, bind(&EnterScript::SetCubeReact), "SetCubeReact"));
+    events::listen<events::SetCube>(bind(&EnterScript::SetCube));
+    events::listen<events::CanclePut>(bind(&EnterScript::CanclePut));
+    events::listen<events::GameStart>(bind(&EnterScript::GameStart));
+    events::listen<events::GameStartPlay>(bind(&EnterScript::GameStartPlay));
+    events::listen<events::NextLevel>(bind(&EnterScript::NextLevel));
+    events::listen<events::GameAgain>(bind(&EnterScript::GameAgain));
+    events::listen<events::BegainPlay>(bind(&EnterScript::BegainPlay));
+    events::listen<events::SetCubeReact>(bind(&EnterScript::SetCubeReact));
 }
 
 void EnterScript::start() {

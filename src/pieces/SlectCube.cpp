@@ -1,6 +1,6 @@
 #include "pieces/SlectCube.h"
 
-#include "core/EventSystem.h"
+#include "core/GameEvents.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -80,7 +80,7 @@ void SlectCube::Radius() {
     const glm::vec3 pivot = RadiusPoint ? RadiusPoint->transform().position() : transform().position();
     transform().rotateAround(pivot, glm::vec3(0.0f, 1.0f, 0.0f), 90.0f);
     // The tray lays its row out again for the new footprint.
-    Frame::EventSystem::Instance().AddEvent(Frame::Evevt(Frame::EventType::SetSelectCubePos, "SetCubePos"));
+    events::post<events::SetCubePos>();
 }
 
 glm::vec3 SlectCube::GetRadiusPoint() const {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/EventSystem.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 
@@ -12,11 +12,6 @@ namespace {
 // Every screen closes the same way: off the screen stack, and its object destroyed.
 void removeScreen(engine::Component& screen) {
     GameManager::Istance().ReMoveUI(engine::Ref<engine::GameObject>(&screen.gameObject()));
-}
-
-// The screens' events carry no data.
-void post(Frame::EventType type, const std::string& name) {
-    Frame::EventSystem::Instance().AddEvent(Frame::Evevt(type, name));
 }
 
 // The level being played, or nullptr when the level number lies outside the table.
@@ -31,7 +26,7 @@ const Level* currentLevel() {
 // --- start button --------------------------------------------------------------------------------
 
 void GameStart::GameStartBtn() {
-    post(Frame::EventType::BegainPlay, "BegainPlay");
+    events::post<events::BegainPlay>();
     removeScreen(*this);
 }
 
@@ -41,13 +36,13 @@ void Panel_FakeLoad::start() { engine::invoke(*this, "Remove", kShowSeconds); }
 
 void Panel_FakeLoad::Remove() {
     removeScreen(*this);
-    post(Frame::EventType::GameStartPlay, "GameStartPlay");
+    events::post<events::GameStartPlay>();
 }
 
 // --- restart button ------------------------------------------------------------------------------
 
 void Panel_GameRestart::GameRestart() {
-    post(Frame::EventType::GameAgain, "GameAgain");
+    events::post<events::GameAgain>();
     removeScreen(*this);
 }
 
@@ -94,6 +89,6 @@ void Panel_NextLevel::update() {
 
 void Panel_NextLevel::NextLevel() {
     GameManager::Istance().nowHowMuchFull = 0.0f;
-    post(Frame::EventType::NectLevel, "NextLevel");
+    events::post<events::NextLevel>();
     removeScreen(*this);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/GameEvents.h"
 #include "pieces/SlectCube.h"
 #include "platform/MeshRenderer.h"
 #include "tray/SlectCubes.h"
@@ -42,19 +43,12 @@ void showMeshes(engine::GameObject& object, bool shown) {
 void SlectCubes::start() {
     // The listeners hold a handle, so a tray that is gone is simply not called.
     const engine::Ref<SlectCubes> self(this);
-    Frame::EventSystem& events = Frame::EventSystem::Instance();
-    events.AddListener(Frame::Listener(
-        Frame::EventType::SetVisible,
-        [self](Frame::EventData data) {
-            if (SlectCubes* tray = self.get()) tray->SetVisible(std::move(data));
-        },
-        "SetVisible"));
-    events.AddListener(Frame::Listener(
-        Frame::EventType::SetSelectCubePos,
-        [self](Frame::EventData data) {
-            if (SlectCubes* tray = self.get()) tray->SetCubePos(std::move(data));
-        },
-        "SetCubePos"));
+    events::listen<events::SetVisible>([self](Frame::EventData data) {
+        if (SlectCubes* tray = self.get()) tray->SetVisible(std::move(data));
+    });
+    events::listen<events::SetCubePos>([self](Frame::EventData data) {
+        if (SlectCubes* tray = self.get()) tray->SetCubePos(std::move(data));
+    });
 
     // Without a trash can nothing can ever be thrown away.
     TrashCan = tray::scene().find("Trash_Can");

@@ -3,6 +3,7 @@
 // the trash can; every release resolves the marks and lays the row out again.
 #include <cmath>
 
+#include "core/GameEvents.h"
 #include "pieces/SlectCube.h"
 #include "tray/SlectCubes.h"
 #include "tray/TrayHelpers.h"
@@ -40,7 +41,7 @@ void SlectCubes::update() {
     // dispatch, so lingering there cancels once.
     if (engine::Input::pointerPosition().y < float(engine::Input::screenHeight() / 8) &&
         game.gameState == GameState::Set)
-        Frame::EventSystem::Instance().AddEvent(Frame::Evevt(Frame::EventType::CanclePut, "CanclePut"));
+        events::post<events::CanclePut>();
 
     SetVisible(Frame::EventData{});
     if (TrashCan) DiscardProps();
@@ -111,11 +112,7 @@ void SlectCubes::Choice(const engine::RaycastHit& hitInfo) {
     const SlectCube* shape = piece ? piece->getComponent<SlectCube>() : nullptr;
     if (!shape) return;
 
-    Frame::Evevt pick(Frame::EventType::SetCube, "SetCube");
-    pick.data.Num = shape->whichCube;
-    pick.data.Num2 = shape->HowMonyRadius;
-    pick.data.str = shape->whichKindModel;
-    Frame::EventSystem::Instance().AddEvent(std::move(pick));
+    events::post<events::SetCube>({.Num = shape->whichCube, .Num2 = shape->HowMonyRadius, .str = shape->whichKindModel});
 
     ChoiceCube = piece;
     GameManager::Istance().gameState = GameState::Set;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EventSystem.h"
+#include "core/GameEvents.h"
 #include "platform/Engine.h"
 
 using Frame::EventData;
@@ -216,6 +217,46 @@ TEST_F(EventSystemTest, AListenerWithoutACallbackTakesItsNameButIsNeverCalled) {
     post("SetCubePos");
     bus().Update();
     EXPECT_EQ(heard, std::vector<std::string>{"SetCubePos"});
+}
+
+// The typed helpers post and listen under the names the rest of the game and its content use, and
+// add nothing to the bus's rules: a post carries its data, and a second post of a queued name is
+// dropped as any other.
+template <class E>
+void expectTypedUnder(const char* name, std::vector<std::string>& heard, std::vector<EventData>& received) {
+    SCOPED_TRACE(name);
+    EXPECT_STREQ(E::kName, name);
+    heard.clear();
+    ASSERT_TRUE(events::listen<E>([&heard, &received, name](EventData data) {
+        heard.push_back(name);
+        received.push_back(std::move(data));
+    }));
+    EXPECT_FALSE(events::listen<E>([](EventData) {}));  // one listener a name, as on the bus
+    if constexpr (!E::kNeverPosted) {
+        ASSERT_TRUE(events::post<E>({.Num = 7, .Num2 = 2, .str = "Party/Hat"}));
+        EXPECT_FALSE(events::post<E>());
+    } else {
+        ASSERT_TRUE(EventSystem::Instance().AddEvent(Evevt(E::kType, name)));
+    }
+    EventSystem::Instance().Update();
+    EXPECT_EQ(heard, std::vector<std::string>{name});
+    if constexpr (!E::kNeverPosted) {
+        EXPECT_EQ(received.back().Num, 7);
+        EXPECT_EQ(received.back().str, "Party/Hat");
+    }
+}
+
+TEST_F(EventSystemTest, TheTypedHelpersUseTheGamesEventNamesAndTheBussRules) {
+    expectTypedUnder<events::SetCube>("SetCube", heard, received);
+    expectTypedUnder<events::CanclePut>("CanclePut", heard, received);
+    expectTypedUnder<events::SetVisible>("SetVisible", heard, received);
+    expectTypedUnder<events::SetCubePos>("SetCubePos", heard, received);
+    expectTypedUnder<events::GameStart>("GameStart", heard, received);
+    expectTypedUnder<events::GameStartPlay>("GameStartPlay", heard, received);
+    expectTypedUnder<events::NextLevel>("NextLevel", heard, received);
+    expectTypedUnder<events::GameAgain>("GameAgain", heard, received);
+    expectTypedUnder<events::BegainPlay>("BegainPlay", heard, received);
+    expectTypedUnder<events::SetCubeReact>("SetCubeReact", heard, received);
 }
 
 }  // namespace
