@@ -36,19 +36,17 @@ void Box::Init() {
     }
 
     // The current level's sizes. Without a level for this number the box keeps the sizes it has.
-    GameManager& game = GameManager::Istance();
-    const int32_t levelIndex = game.whichLevel - 1;
-    if (levelIndex >= 0 && size_t(levelIndex) < game.levels.size()) {
-        const Level& level = game.levels[size_t(levelIndex)];
-        floorNum = level.floorNum;
-        columnNum = level.columnNum;
-        rowNum = level.rowNum;
+    const GameManager& game = GameManager::Istance();
+    if (const Level* level = game.CurrentLevel()) {
+        floorNum = level->floorNum;
+        columnNum = level->columnNum;
+        rowNum = level->rowNum;
     }
 
     // The grid's origin corner for this level, from the flow controller's table.
     SceneSetup* setup = SceneSetup::find();
-    if (setup && position && levelIndex >= 0 && size_t(levelIndex) < setup->ZeroPoss.size())
-        position->transform().setLocalPosition(setup->ZeroPoss[size_t(levelIndex)]);
+    if (const glm::vec3* origin = setup ? game.ForCurrentLevel(setup->ZeroPoss) : nullptr; origin && position)
+        position->transform().setLocalPosition(*origin);
 
     // Every cell free. A level whose sizes make no grid leaves m_Box empty, and the box then
     // places nothing and reads as empty.

@@ -32,8 +32,9 @@ void GameManager::Update() {
 
 void GameManager::LevelPassCheck() {
     // The table must cover every level the flow reaches; a number outside it passes nothing.
-    if (whichLevel < 1 || std::size_t(whichLevel) > levels.size()) return;
-    const float threshold = levels[std::size_t(whichLevel - 1)].clearancecondition;
+    const Level* level = CurrentLevel();
+    if (!level) return;
+    const float threshold = level->clearancecondition;
     // Strictly more than the threshold; a comparison with not-a-number is false, so it never passes.
     if (nowHowMuchFull > threshold) addUI(kNextLevelScreen);
 }

@@ -32,6 +32,17 @@ public:
     // The tick, once per frame: the timer sweep, then the event dispatch, then the pass check.
     void Update();
 
+    // The current level's entry in a table kept one entry a level, level 1 first (the level
+    // table, her lines, the level scenes, the grid origins): table[whichLevel - 1], or nullptr
+    // when the level number names no entry of it. The one place a level number is checked.
+    template <class T>
+    const T* ForCurrentLevel(const std::vector<T>& table) const {
+        if (whichLevel < 1 || size_t(whichLevel) > table.size()) return nullptr;
+        return &table[size_t(whichLevel) - 1];
+    }
+    // The current level of the level table; nullptr when the number names none.
+    const Level* CurrentLevel() const { return ForCurrentLevel(levels); }
+
     // Asks for the next-level screen while the fill ratio is strictly above the current level's
     // clearance condition (never for a not-a-number value, never for a level number outside the table).
     void LevelPassCheck();

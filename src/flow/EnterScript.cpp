@@ -79,8 +79,7 @@ void EnterScript::GameStart(Frame::EventData) {
     GameManager& game = GameManager::Istance();
     if (Scene) scene().destroy(Scene.get());
     Scene = nullptr;
-    size_t level = size_t(game.whichLevel - 1);
-    if (level < m_Levels.size() && m_Levels[level]) Scene = scene().instantiate(*m_Levels[level]);
+    if (const auto* level = game.ForCurrentLevel(m_Levels); level && *level) Scene = scene().instantiate(**level);
     findLidAndForword();
     box().Init();
     game.nowHowMuchFull = 0.0f;
@@ -170,9 +169,10 @@ void EnterScript::CanclePut(Frame::EventData) {
 
 void EnterScript::SetCubeReact(Frame::EventData data) {
     GameManager& game = GameManager::Istance();
-    const Level& level = game.levels[size_t(game.whichLevel - 1)];
     // The favoured class is asked first, so a level that favoured bad items would count them +1.
-    if (data.CubeClass == level.LevelClass) {
+    // A level number outside the table favours no class.
+    const Level* level = game.CurrentLevel();
+    if (level && data.CubeClass == level->LevelClass) {
         engine::Log::line("女朋友开心");
         fireGirlTrigger("Clap");
         game.moodOfGirgFriend += 1;

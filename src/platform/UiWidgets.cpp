@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/Engine.h"
+#include "platform/MethodCall.h"
 #include "platform/Ui.h"
 
 namespace engine {
@@ -222,20 +223,12 @@ void Button::describe(TypeBuilder<Button>& t) {
             const std::string& typeName = bound->type().name;
             if (button.method.empty())
                 return ctx.failAtField(fields, "method", "a button with a target needs a method of " + typeName);
-            if (bound->type().findMethod(button.method)) return true;
-            std::string known;
-            for (const auto& entry : bound->type().methods) known += (known.empty() ? "" : ", ") + entry.first;
-            return ctx.failAtField(fields, "method", typeName + " has no method \"" + button.method +
-                                                      "\" a button can call (it declares " +
-                                                      (known.empty() ? std::string("none") : known) + ")");
+            const std::string missing = missingMethod(*bound, button.method, "a button can call");
+            return missing.empty() || ctx.failAtField(fields, "method", missing);
         });
 }
 
-void Button::click() {
-    Component* bound = target.get();
-    if (!bound || bound->gameObject().destroying()) return;
-    if (const auto* call = bound->type().findMethod(method)) (*call)(*bound);
-}
+void Button::click() { callMethodByName(target.get(), method); }
 
 void Button::awake() {
     // Buttons are pressed by the UI step, which exists once there is something to press.

@@ -36,10 +36,9 @@ void GirdFriend::update() {
 void GirdFriend::Activation() { m_State = GirlState::Talk; }
 
 std::string GirdFriend::CurrentLine() const {
-    const int32_t level = GameManager::Istance().whichLevel;
     // A level without a line speaks an empty one, which ends the talk at once.
-    if (level < 1 || std::size_t(level) > Talkcontent.size()) return {};
-    return Talkcontent[std::size_t(level - 1)];
+    const std::string* line = GameManager::Istance().ForCurrentLevel(Talkcontent);
+    return line ? *line : std::string();
 }
 
 void GirdFriend::BeginTalk() {

@@ -15,11 +15,7 @@ void removeScreen(engine::Component& screen) {
 }
 
 // The level being played, or nullptr when the level number lies outside the table.
-const Level* currentLevel() {
-    const GameManager& game = GameManager::Istance();
-    if (game.whichLevel < 1 || std::size_t(game.whichLevel) > game.levels.size()) return nullptr;
-    return &game.levels[std::size_t(game.whichLevel - 1)];
-}
+const Level* currentLevel() { return GameManager::Istance().CurrentLevel(); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "tray/TrayBindings.h"
 
 #include "platform/Input.h"
+#include "platform/MethodCall.h"
 #include "tray/SlectCubes.h"
 
 void PressTrigger::describe(engine::TypeBuilder<PressTrigger>& t) {
@@ -10,20 +11,13 @@ void PressTrigger::describe(engine::TypeBuilder<PressTrigger>& t) {
             // A binding that could never call anything is a content error, not a silent no-op.
             const engine::Component* bound = trigger.target.get();
             if (!bound) return ctx.failAtField(fields, "target", "a press trigger needs a target");
-            if (bound->type().findMethod(trigger.method)) return true;
-            std::string known;
-            for (const auto& entry : bound->type().methods) known += (known.empty() ? "" : ", ") + entry.first;
-            return ctx.failAtField(fields, "method",
-                                   bound->type().name + " has no method \"" + trigger.method + "\" to call on a press (it declares " +
-                                       (known.empty() ? std::string("none") : known) + ")");
+            const std::string missing = engine::missingMethod(*bound, trigger.method, "to call on a press");
+            return missing.empty() || ctx.failAtField(fields, "method", missing);
         });
 }
 
 void PressTrigger::update() {
-    if (!engine::Input::buttonDown()) return;
-    engine::Component* bound = target.get();
-    if (!bound || bound->gameObject().destroying()) return;
-    if (const auto* call = bound->type().findMethod(method)) (*call)(*bound);
+    if (engine::Input::buttonDown()) engine::callMethodByName(target.get(), method);
 }
 
 void RadiusCall::describe(engine::TypeBuilder<RadiusCall>& t) {

@@ -18,12 +18,7 @@ namespace tray {
 inline engine::Scene& scene() { return engine::Engine::current().scene(); }
 
 // The current level, levels[whichLevel - 1]; nullptr when the number names no level.
-inline const Level* currentLevel() {
-    const GameManager& game = GameManager::Istance();
-    const int64_t index = int64_t(game.whichLevel) - 1;
-    if (index < 0 || index >= int64_t(game.levels.size())) return nullptr;
-    return &game.levels[size_t(index)];
-}
+inline const Level* currentLevel() { return GameManager::Istance().CurrentLevel(); }
 
 // The pointer position in pixels, with z 0, as the tray stores it.
 inline glm::vec3 pointer3() { return glm::vec3(engine::Input::pointerPosition(), 0.0f); }

@@ -31,6 +31,34 @@ void PrintTo(const PassCase& c, std::ostream* os) { *os << c.label; }
 class PassCheckTest : public CoreTest, public ::testing::WithParamInterface<PassCase> {};
 class GameManagerTest : public CoreTest {};
 
+// --- the current level's entry -----------------------------------------------------------------
+
+// Every per-level table is read through one rule: level N is entry N - 1, and a number outside
+// 1..size names nothing, whatever the table holds.
+TEST_F(GameManagerTest, TheCurrentLevelIsEntryNMinusOneOfAnyTableAndNothingOutsideIt) {
+    const std::vector<std::string> lines{"one", "two", "three"};
+    struct Case {
+        int32_t whichLevel;
+        const char* line;  // nullptr: no entry
+    } cases[] = {{1, "one"},     {3, "three"}, {0, nullptr}, {-1, nullptr}, {4, nullptr},
+                 {std::numeric_limits<int32_t>::min(), nullptr}, {std::numeric_limits<int32_t>::max(), nullptr}};
+    GameManager& gm = GameManager::Istance();
+    gm.levels = {levelWithThreshold(0.1f), levelWithThreshold(0.2f), levelWithThreshold(0.3f)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("whichLevel " + std::to_string(c.whichLevel));
+        gm.whichLevel = c.whichLevel;
+        const std::string* line = gm.ForCurrentLevel(lines);
+        const Level* level = gm.CurrentLevel();
+        ASSERT_EQ(line != nullptr, c.line != nullptr);
+        ASSERT_EQ(level != nullptr, c.line != nullptr);
+        if (!c.line) continue;
+        EXPECT_EQ(*line, c.line);
+        EXPECT_EQ(level, &gm.levels[size_t(c.whichLevel) - 1]);
+    }
+    gm.whichLevel = 1;
+    EXPECT_EQ(gm.ForCurrentLevel(std::vector<int>{}), nullptr);
+}
+
 TEST_P(PassCheckTest, OpensTheNextLevelScreenOnlyStrictlyAboveTheCurrentLevelsThreshold) {
     const PassCase& c = GetParam();
     // Only level 2 carries the threshold under test; the others would decide the case the other way.

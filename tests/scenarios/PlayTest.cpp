@@ -203,6 +203,23 @@ TEST_F(PlayTest, APieceTakenBackOutComesBackWithItsPropAndPleasesHerAgain) {
     EXPECT_EQ(game().moodOfGirgFriend, 2);
 }
 
+// A level number the table does not hold (set by hand: the flow never gets there) favours no
+// class: a packed piece gets her ordinary or cross reaction, and nothing breaks.
+TEST_F(PlayTest, APiecePackedAtALevelOutsideTheTableIsFavouredByNoClass) {
+    startLevel();
+    const int levels = int(game().levels.size());
+    game().whichLevel = levels + 1;
+    frames_.clear();
+    packOnce();
+    std::vector<std::string> reactions;
+    for (const std::string& line : logLines())
+        if (line.starts_with("女朋友")) reactions.push_back(line);
+    ASSERT_EQ(reactions.size(), 1u);
+    EXPECT_NE(reactions[0], "女朋友开心");
+    EXPECT_LE(game().moodOfGirgFriend, 0);
+    EXPECT_EQ(box().setCube.size(), 1u);
+}
+
 struct LevelEndRow {
     const char* label;
     int mood;              // the mood she ends the level in
