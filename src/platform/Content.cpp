@@ -390,8 +390,8 @@ GameObject* Resources::loadTemplate(const std::string& path, std::optional<Conte
         missing_[path] = true;
         return nullptr;
     }
-    if (!insideRoot(file)) {
-        error = contentError(file, std::nullopt, "", "a link that leads outside the assets folder");
+    if (std::optional<std::string> why = linkProblem(file)) {
+        error = contentError(file, std::nullopt, "", *why);
         return nullptr;
     }
     ContentFile& entry = templates_[path];
@@ -403,14 +403,15 @@ GameObject* Resources::loadTemplate(const std::string& path, std::optional<Conte
     return entry.roots.front();
 }
 
-bool Resources::insideRoot(const std::string& file) const {
+std::optional<std::string> Resources::linkProblem(const std::string& file) const {
     std::error_code ec;
     std::filesystem::path root = std::filesystem::weakly_canonical(root_, ec);
-    if (ec) return false;
+    if (ec) return "the assets folder cannot be resolved: " + ec.message();
     std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
-    if (ec) return false;
+    if (ec) return "a link that cannot be followed: " + ec.message();
     auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
-    return rootEnd == root.end() && fileAt != resolved.end();
+    if (rootEnd == root.end() && fileAt != resolved.end()) return std::nullopt;
+    return "a link that leads outside the assets folder";
 }
 
 std::optional<ContentError> Resources::findTemplateFiles(std::vector<std::string>& paths) const {
@@ -421,17 +422,18 @@ std::optional<ContentError> Resources::findTemplateFiles(std::vector<std::string
     while (!folders.empty()) {
         std::string folder = folders.back();
         folders.pop_back();
-        if (!insideRoot(root_ + "/" + folder))
-            return contentError(root_ + "/" + folder, std::nullopt, "", "a link that leads outside the assets folder");
+        if (std::optional<std::string> why = linkProblem(root_ + "/" + folder))
+            return contentError(root_ + "/" + folder, std::nullopt, "", *why);
         fs::path resolved = fs::weakly_canonical(fs::path(root_) / folder, ec);
         if (ec || !fs::is_directory(resolved, ec) || !walked.insert(resolved).second) continue;
         for (auto it = fs::directory_iterator(fs::path(root_) / folder, ec); !ec && it != fs::directory_iterator();
              it.increment(ec)) {
             std::string relative = folder + "/" + it->path().filename().string();
             std::string file = root_ + "/" + relative;
-            if (it->is_symlink(ec) && !insideRoot(file))
-                return contentError(file, std::nullopt, "", "a link that leads outside the assets folder");
-            if (it->is_directory(ec)) {
+            std::error_code entryError;  // kept apart from the walk's own
+            if (it->is_symlink(entryError))
+                if (std::optional<std::string> why = linkProblem(file)) return contentError(file, std::nullopt, "", *why);
+            if (it->is_directory(entryError)) {
                 folders.push_back(relative);
             } else if (it->path().extension() == ".json") {
                 paths.push_back(relative.substr(0, relative.size() - 5));
@@ -455,7 +457,7 @@ std::optional<ContentError> Resources::loadEverything() {
     }
     sealed_ = true;
     std::string scene = root_ + "/" + kSceneFile;
-    if (!insideRoot(scene)) return contentError(scene, std::nullopt, "", "a link that leads outside the assets folder");
+    if (std::optional<std::string> why = linkProblem(scene)) return contentError(scene, std::nullopt, "", *why);
     return readContentFile(*this, scene, true, scene_);
 }
 

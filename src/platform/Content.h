@@ -79,8 +79,8 @@ private:
 
     // The template files below Prefabs/, walked by hand to follow links without going round.
     std::optional<ContentError> findTemplateFiles(std::vector<std::string>& paths) const;
-    // Whether a file, once its links are resolved, lies inside the assets root.
-    bool insideRoot(const std::string& file) const;
+    // Why a file cannot be read through its links: they lead out of the assets root or nowhere.
+    std::optional<std::string> linkProblem(const std::string& file) const;
 
     std::string root_;
     bool sealed_ = false;

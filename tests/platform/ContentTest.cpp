@@ -277,6 +277,12 @@ TEST_F(ContentTest, LinksAreFollowedOnlyWhileTheyStayInsideTheAssets) {
              fs::create_symlink("../Extra", root / "Prefabs/Linked");
          },
          "/Prefabs/Linked/Broken.json:1:29: Broken/layer: expected a number"},
+        {"a template linked to itself",
+         [&] {
+             fs::create_directories(root / "Prefabs");
+             fs::create_symlink("Loop.json", root / "Prefabs/Loop.json");
+         },
+         "/Prefabs/Loop.json: a link that cannot be followed: Too many levels of symbolic links"},
         {"a link inside to a template", [&] {
              assets.write("Prefabs/UIs/Thing.json", R"({"name": "Thing"})");
              fs::create_symlink("UIs/Thing.json", root / "Prefabs/Same.json");
