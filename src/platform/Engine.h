@@ -1,5 +1,6 @@
 // The engine: the one scene, the resource cache, time, delayed calls and routines, and the frame.
-// A front end makes one Engine, loads content, then calls frame(dt) for every frame it shows.
+// One engine is one game: the game's app object makes one, loads content, then calls frame(dt)
+// for every frame it shows. A new engine is a new game; nothing of the last one carries over.
 //
 // The frame, always in this order:
 //   1. the backend's input for this frame becomes the Input state

@@ -136,9 +136,11 @@ protected:
             frames.push_back(line);
         }
         if (errorOut) *errorOut = player.error();
+        failedLine = player.failedLine();
         return frames;
     }
     ReplayHooks hooks;
+    int failedLine = 0;  // of the latest play
 };
 
 TEST_F(ReplayRunTest, EveryInputCommandIsOneFrameAndWaitsHoldWhatIsHeld) {
@@ -168,11 +170,16 @@ TEST_F(ReplayRunTest, AFailedTargetOrWaitStopsWithTheLine) {
     std::string error;
     play("wait 2\ntouch down @Nobody/3", &error);
     EXPECT_EQ(error, "line 2: '@Nobody/3' names no object");
+    EXPECT_EQ(failedLine, 2);
     play("click No\x1b[1mthing", &error);
     EXPECT_EQ(error, "line 1: no UI object named 'No\\x1b[1mthing'");
     auto frames = play("waitfor screen Pel_NextLevel(Clone)", &error);
     EXPECT_EQ(error, "line 1: waited 2000 frames for screen 'Pel_NextLevel(Clone)'");
     EXPECT_EQ(frames.size(), 2000u);
+    EXPECT_EQ(failedLine, 1);
+    play("wait 1\n\nwaitfor level 2\nwait 1", &error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(failedLine, 0);
 }
 
 }  // namespace

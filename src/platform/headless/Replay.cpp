@@ -187,6 +187,7 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text, std::st
 
 ReplayPlayer::State ReplayPlayer::fail(const ReplayCommand& command, const std::string& why) {
     error_ = "line " + std::to_string(command.line) + ": " + why;
+    failedLine_ = command.line;
     return state_ = State::Failed;
 }
 

@@ -81,6 +81,8 @@ public:
     State state() const { return state_; }
     float frameTime() const { return dt_; }
     const std::string& error() const { return error_; }
+    // The script line it failed on; 0 unless it failed.
+    int failedLine() const { return failedLine_; }
 
 private:
     // The command under way is done: the next call goes on with the one after it.
@@ -99,6 +101,7 @@ private:
     float dt_ = 1.0f / 60.0f;
     State state_ = State::Running;
     std::string error_;
+    int failedLine_ = 0;
 };
 
 }  // namespace engine
