@@ -9,7 +9,7 @@ rm -f "$out"
 # Mesa's driver, which libGL loads and unloads itself, leaves a few small blocks that the leak
 # checker of a sanitized build cannot trace to any module; our own code is leak-checked elsewhere.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$packitup" --assets "$assets" --seed 1 --frames 120 --screenshot "$out"
+"$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 1 --frames 120 --screenshot "$out"
 status=$?
 [ "$status" -eq 0 ] || { echo "packitup exited $status"; exit 1; }
 [ -f "$out" ] || { echo "no screenshot at $out"; exit 1; }

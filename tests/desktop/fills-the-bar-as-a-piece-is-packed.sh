@@ -37,7 +37,7 @@ measure() {  # measure NAME: "FILL RUN", the trace's fill and the bar's filled r
   fill=$(tail -n 1 "$outdir/$1.jsonl" | grep -o '"fill":[0-9.e+-]*' | cut -d: -f2)
   [ -n "$fill" ] || { echo "no fill in the trace of $1" >&2; return 1; }
   rm -f "$outdir/$1.png"
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$packitup" --assets "$assets" --seed 1 \
+  "$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 1 \
     --replay "$outdir/$1.replay" --screenshot "$outdir/$1.png" >&2  # its log is not the measure
   local status=$?
   [ "$status" -eq 0 ] || { echo "packitup exited $status on $1" >&2; return 1; }

@@ -19,7 +19,7 @@ expect_failure() {
   local how=$1 message=$2
   shift 2
   local run=(env -u DISPLAY -u WAYLAND_DISPLAY)
-  [ "$how" = in-a-window ] && run=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  [ "$how" = in-a-window ] && run=("$(dirname "$0")/in-a-window.sh")
   local errors status
   errors=$("${run[@]}" "$packitup" --assets "$assets" --seed 1 "$@" 2>&1 >/dev/null)
   status=$?

@@ -19,7 +19,7 @@ expect_stats() {
   local what=$1 frames=$2
   shift 2
   local output status
-  output=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$packitup" --assets "$assets" --seed 1 "$@" 2>&1)
+  output=$("$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 1 "$@" 2>&1)
   status=$?
   [ "$status" -eq 0 ] || { echo "$what: packitup exited $status: $output"; return 1; }
   local draws memory

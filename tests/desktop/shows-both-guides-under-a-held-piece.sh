@@ -57,7 +57,7 @@ echo "idle: $idle"
 
 shoot() {  # shoot NAME: the desktop window at the end of NAME.replay
   rm -f "$outdir/$1.png"
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$packitup" --assets "$assets" --seed 1 \
+  "$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 1 \
     --replay "$outdir/$1.replay" --screenshot "$outdir/$1.png"
   local status=$?
   [ "$status" -eq 0 ] || { echo "packitup exited $status on $1" >&2; return 1; }

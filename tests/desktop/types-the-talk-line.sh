@@ -16,7 +16,7 @@ shoot() {  # shoot NAME FRAMES: the talk screen FRAMES frames after it appears
   local script="$outdir/$1.replay" png="$outdir/$1.png"
   printf 'waitfor screen TalkUI(Clone)\nwait %s\n' "$2" >"$script"
   rm -f "$png"
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$packitup" --assets "$assets" --seed 1 --replay "$script" --screenshot "$png"
+  "$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 1 --replay "$script" --screenshot "$png"
   local status=$?
   [ "$status" -eq 0 ] || { echo "packitup exited $status on $1" >&2; return 1; }
   "$ink" "$png" $region
