@@ -27,6 +27,7 @@
 #include "app/PeakMemory.h"
 #include "app/GameApp.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/openal/OpenAlAudio.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/gles/GlRenderer.h"
 
@@ -224,6 +225,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "content error: %s\n", error->text.c_str());
         return 2;
     }
+    // Without an audio device there is no backend: the game plays on in silence.
+    app.engine().service<engine::Audio>().setBackend(engine::openOpenAlAudio());
     DesktopRun run(options, frameLimit, window, app);
     const int status = run.play();
     if (options.stats) run.printStats();

@@ -6,6 +6,8 @@
 #include "app/Registration.h"
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
+#include "core/GameSounds.h"
+#include "platform/Audio.h"
 
 std::optional<engine::ContentError> GameApp::init(GameOptions options) {
     shutdown();
@@ -16,6 +18,7 @@ std::optional<engine::ContentError> GameApp::init(GameOptions options) {
         engine_.reset();
         return error;
     }
+    defineGameSounds(engine_->service<engine::Audio>());
     if (options_.screenWidth > 0 && options_.screenHeight > 0)
         engine_->inputQueue().setScreenSize(options_.screenWidth, options_.screenHeight);
     if (options_.replay) play(std::move(*options_.replay));

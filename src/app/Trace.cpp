@@ -6,6 +6,7 @@
 #include "box/Box.h"
 #include "core/GameManager.h"
 #include "platform/Animator.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Ui.h"
@@ -209,6 +210,9 @@ std::string traceFrame() {
     writeGirl(json);
     json.key("log").open('[');
     for (const auto& line : engine::Log::thisFrame()) json.string(line);
+    json.close(']');
+    json.key("sounds").open('[');
+    for (const auto& sound : engine::Engine::current().service<engine::Audio>().thisFrame()) json.string(sound);
     json.close(']').close('}');
     return json.text();
 }

@@ -1,5 +1,6 @@
 // The state trace: one JSON object per frame with what a test or a bug report needs to see of
-// the game (frame, time, state, level, fill, mood, open screens, the log lines of the frame).
+// the game (frame, time, state, level, fill, mood, open screens, the log lines and the sound
+// effects started in the frame).
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include "box/TrayRecord.h"
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
+#include "core/GameSounds.h"
 #include "pieces/TextCube.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -113,6 +114,7 @@ bool Box::moveHeldPiece(glm::vec2 drag) {
         zMin = std::min(zMin, cell.z);
     }
 
+    const glm::vec2 stepFrom = GirPos;
     // Row step, from the horizontal drag. A step that would leave the grid is not taken, but the
     // drag is used up all the same.
     if (SliderMove.x < -sensitivity) {
@@ -130,6 +132,8 @@ bool Box::moveHeldPiece(glm::vec2 drag) {
         if (GirPos.x - zMax > 1) GirPos.x -= 1;
         SliderMove.y = 0;
     }
+
+    if (GirPos != stepFrom) playSound(GameSound::Step);
 
     Pos = glm::vec3(GirPos.x, GirPos.y, 1.0f);
     m_CurCube->transform().setPosition(GetPos(Pos));

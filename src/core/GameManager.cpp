@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/EventSystem.h"
+#include "core/GameSounds.h"
 #include "core/TimerMgr.h"
 #include "platform/Engine.h"
 
@@ -36,7 +37,7 @@ void GameManager::LevelPassCheck() {
     if (!level) return;
     const float threshold = level->clearancecondition;
     // Strictly more than the threshold; a comparison with not-a-number is false, so it never passes.
-    if (nowHowMuchFull > threshold) addUI(kNextLevelScreen);
+    if (nowHowMuchFull > threshold && addUI(kNextLevelScreen)) playSound(GameSound::LevelPassed);
 }
 
 bool GameManager::addUI(const std::string& uiPath) {

@@ -3,6 +3,7 @@
 #include "box/Box.h"
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
+#include "core/GameSounds.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/MeshRenderer.h"
@@ -160,15 +161,18 @@ void EnterScript::SetCube(Frame::EventData data) {
         return;
     }
     box().SetCube(Cube[size_t(data.Num)].get(), data.Num2, data.str);
+    playSound(GameSound::Pick);
 }
 
 void EnterScript::CanclePut(Frame::EventData) {
+    playSound(GameSound::Refused);
     box().CancelPut();
     tray().CancelPut();
 }
 
 void EnterScript::SetCubeReact(Frame::EventData data) {
     GameManager& game = GameManager::Istance();
+    playSound(GameSound::Pack);  // the piece lands first, then she reacts
     // The favoured class is asked first, so a level that favoured bad items would count them +1.
     // A level number outside the table favours no class.
     const Level* level = game.CurrentLevel();

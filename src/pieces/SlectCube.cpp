@@ -1,6 +1,7 @@
 #include "pieces/SlectCube.h"
 
 #include "core/GameEvents.h"
+#include "core/GameSounds.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -79,6 +80,7 @@ void SlectCube::Radius() {
     // A piece without a pivot turns about its own position.
     const glm::vec3 pivot = RadiusPoint ? RadiusPoint->transform().position() : transform().position();
     transform().rotateAround(pivot, glm::vec3(0.0f, 1.0f, 0.0f), 90.0f);
+    playSound(GameSound::Turn);
     // The tray lays its row out again for the new footprint.
     events::post<events::SetCubePos>();
 }

@@ -207,6 +207,8 @@ void Animator::setInteger(const std::string& name, int value) {
 void Animator::setTrigger(const std::string& name) {
     remember("trigger " + name);
     if (name.empty()) return;
+    // A copy: a listener may add another.
+    for (const auto& listener : std::vector(triggerListeners_)) listener(name);
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].trigger == name) {
             enter(int(i), true);

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,9 @@ public:
     int getInteger(const std::string& name) const;  // 0 when never set
     void setTrigger(const std::string& name);
     void play(const std::string& stateName);
+    // Calls `listener` with the name of every trigger set from now on, whether or not a state
+    // answers it: effects that go with a gesture hang on its trigger.
+    void onTrigger(std::function<void(const std::string&)> listener) { triggerListeners_.push_back(std::move(listener)); }
 
     // The state playing now; "" before the animator has states.
     const std::string& currentState() const;
@@ -148,6 +152,7 @@ private:
 
     std::vector<std::pair<std::string, int>> parameters_;
     std::deque<std::string> history_;
+    std::vector<std::function<void(const std::string&)>> triggerListeners_;
     std::vector<RestValue> rest_;
     std::vector<ActiveTrack> active_;
     int current_ = -1;

@@ -33,6 +33,7 @@ void InputState::beginFrame(InputQueue& queue) {
         f.phase = TouchPhase::Stationary;
     }
     previousPointer_ = pointer_;
+    keysBefore_ = keys_;
     bool wasMouseHeld = mouseHeld_;
     bool mouseChanged = false;
 
@@ -85,7 +86,7 @@ void InputState::beginFrame(InputQueue& queue) {
                 break;
             case Kind::KeyDown:
             case Kind::KeyUp:
-                if (Key(event.id) == Key::W) keyW_ = event.kind == Kind::KeyDown;
+                if (event.id >= 0 && size_t(event.id) < keys_.size()) keys_[size_t(event.id)] = event.kind == Kind::KeyDown;
                 break;
             case Kind::Screen:
                 screenWidth_ = std::max(1, event.id);
@@ -133,6 +134,7 @@ bool Input::buttonDown() { return state().buttonDown(); }
 bool Input::buttonHeld() { return state().buttonHeld(); }
 bool Input::buttonUp() { return state().buttonUp(); }
 bool Input::keyHeld(Key key) { return state().keyHeld(key); }
+bool Input::keyPressed(Key key) { return state().keyPressed(key); }
 int Input::screenWidth() { return state().screenWidth(); }
 int Input::screenHeight() { return state().screenHeight(); }
 

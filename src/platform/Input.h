@@ -1,9 +1,10 @@
 // Player input for one frame, in pixels with the origin at the bottom-left corner: touches with
-// their phases, the pointer and its primary button, the W key and the screen size. Front ends
+// their phases, the pointer and its primary button, the W and M keys and the screen size. Front ends
 // write raw events into the engine's InputQueue between frames; step 1 of the frame turns them
 // into this frame's state. Also the gesture helper that reads a finger drag and a mouse drag alike.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
-enum class Key { W };
+enum class Key { W, M };
 
 struct Touch {
     int fingerId = 0;
@@ -61,7 +62,8 @@ public:
     bool buttonDown() const { return pressedThisFrame_; }
     bool buttonHeld() const { return held_; }
     bool buttonUp() const { return releasedThisFrame_; }
-    bool keyHeld(Key key) const { return key == Key::W && keyW_; }
+    bool keyHeld(Key key) const { return keys_[size_t(key)]; }
+    bool keyPressed(Key key) const { return keys_[size_t(key)] && !keysBefore_[size_t(key)]; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
@@ -83,7 +85,8 @@ private:
     bool held_ = false;
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
-    bool keyW_ = false;
+    std::array<bool, 2> keys_{};        // by Key: held at the end of this frame's input
+    std::array<bool, 2> keysBefore_{};  // ... and of the last frame's
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
 };
@@ -98,6 +101,7 @@ public:
     static bool buttonHeld();  // it is down at the end of this frame's input
     static bool buttonUp();    // it was released this frame
     static bool keyHeld(Key key);
+    static bool keyPressed(Key key);  // it went down this frame
     static int screenWidth();
     static int screenHeight();
 };

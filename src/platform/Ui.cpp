@@ -1,5 +1,7 @@
 #include "platform/Ui.h"
 
+#include "platform/Audio.h"
+
 namespace engine {
 
 namespace {
@@ -74,7 +76,9 @@ void UiSystem::step(FrameStep step) {
     Ref<Button> began = pressed_;
     pressed_ = Ref<Button>();
     Button* under = buttonAt(pointer);
-    if (under && Ref<Button>(under) == began) under->click();
+    if (!under || Ref<Button>(under) != began) return;
+    if (!pressSound_.empty()) Engine::current().service<Audio>().play(pressSound_);
+    under->click();
 }
 
 }  // namespace engine

@@ -48,6 +48,9 @@ public:
     // A canvas joins when it awakes; it leaves when it is destroyed.
     void addCanvas(Canvas& canvas);
 
+    // The audio effect every button press starts; "" (the default) is silent.
+    void setPressSound(std::string name) { pressSound_ = std::move(name); }
+
 private:
     using Visitor = std::function<void(GameObject&, const Rect&, float scale)>;
     void walk(const Visitor& visit) const;
@@ -55,6 +58,7 @@ private:
 
     std::vector<Ref<Canvas>> canvases_;
     Ref<Button> pressed_;
+    std::string pressSound_;
 };
 
 }  // namespace engine

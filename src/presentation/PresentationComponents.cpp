@@ -1,11 +1,14 @@
 #include "presentation/PresentationComponents.h"
 
 #include "presentation/GirdFriend.h"
+#include "presentation/GirlReactions.h"
 #include "presentation/Screens.h"
 
 void registerPresentationComponents() {
     engine::componentType<GirdFriend>();
     engine::componentType<TalkSkip>();
+    engine::componentType<GirlReactions>();
+    engine::componentType<Popup>();
     engine::componentType<GameStart>();
     engine::componentType<Panel_FakeLoad>();
     engine::componentType<Panel_GameRestart>();

@@ -4,6 +4,7 @@
 
 #include "box/Box.h"
 #include "box/GridCell.h"
+#include "core/GameSounds.h"
 #include "core/SceneSetup.h"
 #include "pieces/Model.h"
 #include "pieces/SlectCube.h"
@@ -84,6 +85,7 @@ void SlectCubes::discardStep() {
     engine::GameObject* dragged = DropOne.get();
     if (!isCoulsDrop || !dragged) return;
 
+    playSound(GameSound::Trash);  // in it goes, then she reacts
     // A piece that shows no prop model has no class to react to: it is thrown away in silence.
     if (const Model* model = modelOf(*dragged)) moodOfDiscarded(model->m_Class);
 
@@ -141,6 +143,7 @@ void SlectCubes::GetBackCube() {
     if (!original || !original->getComponent<SlectCube>()) return;
 
     engine::Log::line("放回来");
+    playSound(GameSound::PutBack);
     // The prop it was packed with, read off the packed piece itself before it goes: the copy that
     // comes back shows the same model and so carries the same class.
     const TextCube* packedShape = packed->getComponent<TextCube>();

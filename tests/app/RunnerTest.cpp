@@ -108,7 +108,7 @@ TEST_F(RunnerTest, TheTraceHasAJsonObjectPerFrame) {
     EXPECT_EQ(trace_[1],
               "{\"frame\":2,\"t\":0.0333333351,\"state\":\"Set\",\"level\":2,\"fill\":0.0625,\"mood\":0,"
               "\"screens\":[],\"tray\":[],\"held\":null,\"box\":null,"
-              "\"girl\":{\"state\":\"\",\"anim\":\"\",\"line\":\"\"},\"log\":[]}");
+              "\"girl\":{\"state\":\"\",\"anim\":\"\",\"line\":\"\"},\"log\":[],\"sounds\":[]}");
 }
 
 // Text reaches the trace from content and from log lines. Whatever bytes it holds, every trace line

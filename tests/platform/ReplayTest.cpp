@@ -30,7 +30,7 @@ TEST(ReplayParseTest, ABadLineIsReportedWithItsNumber) {
         {"touch move @Cubes/0+5", "line 1: expected +DX,DY after the path"},
         {"touch move @ 3", "line 1: unexpected text after '@'"},
         {"touch hold 3 4", "line 1: 'touch' takes 1 argument"},
-        {"key Q down", "line 1: key takes W down or W up"},
+        {"key Q down", "line 1: key takes W or M, then down or up"},
         {"click", "line 1: 'click' takes 1 argument"},
         {"jump 3", "line 1: unknown command 'jump'"},
     };

@@ -115,9 +115,10 @@ DesktopWindow::DesktopWindow(const WindowConfig& config) : state_(std::make_uniq
     });
     glfwSetKeyCallback(state_->window, [](GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
         State& state = State::of(window);
-        if (!state.queue || key != GLFW_KEY_W) return;
-        if (action == GLFW_PRESS) state.queue->keyDown(Key::W);
-        if (action == GLFW_RELEASE) state.queue->keyUp(Key::W);
+        if (!state.queue || (key != GLFW_KEY_W && key != GLFW_KEY_M)) return;
+        const Key which = key == GLFW_KEY_W ? Key::W : Key::M;
+        if (action == GLFW_PRESS) state.queue->keyDown(which);
+        if (action == GLFW_RELEASE) state.queue->keyUp(which);
     });
 }
 

@@ -127,11 +127,12 @@ bool parseLine(const std::vector<std::string>& w, ReplayCommand& c, std::string&
     }
     if (verb == "key") {
         if (!expectWords(3)) return false;
-        if (w[1] != "W" || (w[2] != "down" && w[2] != "up")) {
-            why = "key takes W down or W up";
+        if ((w[1] != "W" && w[1] != "M") || (w[2] != "down" && w[2] != "up")) {
+            why = "key takes W or M, then down or up";
             return false;
         }
         c.kind = w[2] == "down" ? Kind::KeyDown : Kind::KeyUp;
+        c.what = w[1];
         return true;
     }
     if (verb == "click") {
@@ -241,8 +242,8 @@ ReplayPlayer::State ReplayPlayer::next(InputQueue& input) {
                 return state_;
             }
             case Kind::TouchHold: break;
-            case Kind::KeyDown: input.keyDown(Key::W); break;
-            case Kind::KeyUp: input.keyUp(Key::W); break;
+            case Kind::KeyDown: input.keyDown(c.what == "M" ? Key::M : Key::W); break;
+            case Kind::KeyUp: input.keyUp(c.what == "M" ? Key::M : Key::W); break;
             default: {
                 std::optional<glm::vec2> at = locate(c.point);
                 if (!at) return fail(c, quoted("@" + c.point.path) + " names no object");

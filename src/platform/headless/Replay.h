@@ -9,7 +9,7 @@
 //   waitfor state select        ... until the game state is that; also: waitfor level 2
 //   mouse down X Y | mouse move X Y | mouse up X Y
 //   touch down X Y | touch move X Y | touch hold | touch up X Y
-//   key W down | key W up
+//   key W down | key W up      (and M: the mute key)
 //   click NAME                  press on frame 1, release on frame 2, at the centre of UI object NAME
 //
 // X Y are pixels (origin bottom-left), or one @PATH with an optional +DX,DY: PATH is an object

@@ -1,0 +1,115 @@
+// The audio service and the synthesiser it plays: what a frame starts, muting, the backend's
+// view, and effects that are safe to play (finite, never past full scale, as long as asked).
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Synth.h"
+
+namespace engine {
+namespace {
+
+struct BackendLog {
+    std::vector<std::pair<int, size_t>> loaded;  // id, sample count
+    std::vector<int> played;
+};
+
+class RecordingBackend : public AudioBackend {
+public:
+    explicit RecordingBackend(BackendLog& log) : log_(log) {}
+    void load(int id, const std::vector<float>& samples, int) override { log_.loaded.push_back({id, samples.size()}); }
+    void play(int id) override { log_.played.push_back(id); }
+
+private:
+    BackendLog& log_;
+};
+
+class AudioTest : public ::testing::Test {
+protected:
+    Engine engine_;
+    Audio& audio() { return engine_.service<Audio>(); }
+};
+
+TEST_F(AudioTest, AFrameListsWhatItStartedAndTheNextStartsEmpty) {
+    audio().define("pick", {0.1f, 0.2f}, 22050);
+    engine_.frame(0.016f);
+    audio().play("pick");
+    audio().play("pick");
+    audio().play("never-made");  // still heard by the trace: the game's wiring is what is checked
+    EXPECT_EQ(audio().thisFrame(), (std::vector<std::string>{"pick", "pick", "never-made"}));
+    engine_.frame(0.016f);
+    EXPECT_TRUE(audio().thisFrame().empty());
+}
+
+TEST_F(AudioTest, MutedNothingStartsAndNothingIsRecorded) {
+    BackendLog log;
+    audio().define("pack", {0.5f}, 22050);
+    audio().setBackend(std::make_unique<RecordingBackend>(log));
+    engine_.frame(0.016f);
+    audio().setMuted(true);
+    audio().play("pack");
+    EXPECT_TRUE(audio().thisFrame().empty());
+    EXPECT_TRUE(log.played.empty());
+    audio().setMuted(false);
+    audio().play("pack");
+    EXPECT_EQ(log.played, std::vector<int>{0});
+}
+
+TEST_F(AudioTest, ABackendGetsEveryEffectDefinedBeforeAndAfterItAndPlaysOnlyKnownOnes) {
+    BackendLog log;
+    audio().define("a", std::vector<float>(3), 22050);
+    audio().define("b", std::vector<float>(5), 22050);
+    audio().setBackend(std::make_unique<RecordingBackend>(log));
+    audio().define("c", std::vector<float>(7), 22050);
+    audio().define("a", std::vector<float>(9), 22050);  // redefined: same id, new samples
+    EXPECT_EQ(log.loaded, (std::vector<std::pair<int, size_t>>{{0, 3}, {1, 5}, {2, 7}, {0, 9}}));
+    audio().play("c");
+    audio().play("unknown");
+    audio().play("a");
+    EXPECT_EQ(log.played, (std::vector<int>{2, 0}));
+}
+
+TEST(EnvelopeTest, RisesDecaysHoldsAndReleasesToSilence) {
+    const synth::Envelope e{.attack = 0.1f, .decay = 0.1f, .sustain = 0.5f, .hold = 0.2f, .release = 0.1f};
+    const std::pair<float, float> table[] = {{-0.01f, 0.0f}, {0.0f, 0.0f}, {0.05f, 0.5f}, {0.1f, 1.0f}, {0.15f, 0.75f},
+                                             {0.3f, 0.5f},   {0.45f, 0.25f}, {0.5f, 0.0f}, {0.6f, 0.0f}};
+    for (auto [t, level] : table) EXPECT_NEAR(e.level(t), level, 1e-4f) << "at " << t;
+    EXPECT_FLOAT_EQ(e.length(), 0.5f);
+}
+
+TEST(SynthTest, RendersTheEffectsLengthFiniteAndBelowThePeak) {
+    using synth::Wave;
+    // Loud voices stacked on each other would clip without the mix's scaling; a zero-length
+    // envelope and a zero pitch must not divide by zero.
+    const synth::Effect effects[] = {
+        {{{.wave = Wave::Square, .gain = 4.0f, .envelope = {.decay = 0.2f}},
+          {.wave = Wave::Sine, .gain = 4.0f, .envelope = {.decay = 0.2f}},
+          {.wave = Wave::Noise, .gain = 4.0f, .envelope = {.decay = 0.1f}, .brightness = 0.0f}}},
+        {{{.wave = Wave::Triangle, .startHz = 0.0f, .endHz = 0.0f, .delay = 0.1f,
+           .envelope = {.attack = 0.0f, .decay = 0.0f, .release = 0.0f}}}},
+        {},
+    };
+    for (const auto& effect : effects) {
+        const auto samples = synth::render(effect);
+        EXPECT_EQ(samples.size(), size_t(std::ceil(synth::length(effect) * synth::kSampleRate)));
+        for (float s : samples) {
+            ASSERT_TRUE(std::isfinite(s));
+            ASSERT_LE(std::abs(s), synth::kPeak + 1e-6f);
+        }
+    }
+    const auto loud = synth::render(effects[0]);
+    float peak = 0.0f;
+    for (float s : loud) peak = std::max(peak, std::abs(s));
+    EXPECT_NEAR(peak, synth::kPeak, 1e-3f) << "a loud mix is scaled to the peak, not left quiet";
+}
+
+TEST(SynthTest, OneSeedRendersTheSameNoiseAndAnotherSeedOther) {
+    const synth::Effect noise{{{.wave = synth::Wave::Noise, .envelope = {.decay = 0.05f}}}};
+    EXPECT_EQ(synth::render(noise, 3), synth::render(noise, 3));
+    EXPECT_NE(synth::render(noise, 3), synth::render(noise, 4));
+}
+
+}  // namespace
+}  // namespace engine
