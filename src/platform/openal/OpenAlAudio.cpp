@@ -3,9 +3,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -66,10 +70,37 @@ private:
     size_t next_ = 0;
 };
 
+// While it lives, what the process writes to stderr goes nowhere. A machine without a sound card
+// makes the sound libraries under OpenAL print a dozen lines of complaint when the device is
+// looked for; having no sound is not an error of the game's, so the player is not shown them.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> openOpenAlAudio() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    setenv("ALSOFT_LOGLEVEL", "0", 0);  // OpenAL's own log, unless the player asked for it
+    ALCdevice* device = nullptr;
+    {
+        QuietStderr quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (!device) return nullptr;
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
