@@ -13,10 +13,6 @@ namespace {
 
 constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
 
-glm::vec2 screenSize() {
-    if (!Engine::exists()) return kReferenceResolution;
-    return {float(Input::screenWidth()), float(Input::screenHeight())};
-}
 
 bool positiveAndFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y) && v.x > 0.0f && v.y > 0.0f; }
 
@@ -37,14 +33,11 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
 
 float Canvas::scaleFactor() const {
     glm::vec2 reference = positiveAndFinite(referenceResolution) ? referenceResolution : kReferenceResolution;
-    glm::vec2 screen = screenSize();
-    return std::min(screen.x / reference.x, screen.y / reference.y);
+    glm::vec2 frame = gameViewport().size();
+    return std::min(frame.x / reference.x, frame.y / reference.y);
 }
 
-Rect Canvas::screenRect() const {
-    glm::vec2 screen = screenSize();
-    return {0.0f, 0.0f, screen.x, screen.y};
-}
+Rect Canvas::screenRect() const { return gameViewport(); }
 
 void Canvas::awake() {
     if (Engine::exists()) UiSystem::current().addCanvas(*this);

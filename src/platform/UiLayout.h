@@ -3,11 +3,12 @@
 // object under a canvas. Pure layout: nothing here draws or reads presses.
 //
 // Scaling. A canvas is laid out in reference pixels, 1080 × 1920 (portrait) by default. One
-// reference pixel is min(screenWidth / 1080, screenHeight / 1920) screen pixels, so the whole
-// reference area always fits on the screen, whatever its shape. The canvas's rectangle is the
-// whole screen, not only that reference area: on a phone taller than 9:16 the canvas is taller
-// than 1920 reference pixels, so a bar anchored to the top hugs the real top edge, a centred
-// button stays centred, and a background stretched to the canvas fills the screen.
+// reference pixel is min(frameWidth / 1080, frameHeight / 1920) screen pixels, where the frame is
+// the game's frame on the screen (platform/Viewport.h), so the whole reference area always fits
+// in it. The canvas's rectangle is that whole frame, not only the reference area: on a phone
+// taller than 9:16 the canvas is taller than 1920 reference pixels, so a bar anchored to the top
+// hugs the real top edge, a centred button stays centred, and a background stretched to the
+// canvas fills the screen; on a landscape screen the UI stays in the centred portrait frame.
 //
 // Rectangles. A RectTransform has two anchors (fractions of the parent's rectangle), a pivot
 // (a fraction of its own rectangle), a size and an offset (reference pixels):
@@ -24,26 +25,13 @@
 #include <glm/glm.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/Viewport.h"
 
 namespace engine {
 
-// A rectangle in screen pixels, origin at the bottom-left corner of the screen, y up.
-struct Rect {
-    float x = 0.0f;  // left edge
-    float y = 0.0f;  // bottom edge
-    float width = 0.0f;
-    float height = 0.0f;
-
-    glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    // Left and bottom edges inside, right and top edges outside; an empty rectangle holds nothing.
-    bool contains(glm::vec2 point) const {
-        return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
-    }
-    bool operator==(const Rect&) const = default;
-};
-
-// The root of a UI hierarchy. Its rectangle is the whole screen; everything under it is laid out
-// in reference pixels scaled by scaleFactor(). A canvas under another canvas starts afresh.
+// The root of a UI hierarchy. Its rectangle is the game's frame on the screen; everything under
+// it is laid out in reference pixels scaled by scaleFactor(). A canvas under another canvas starts
+// afresh.
 class Canvas : public Component {
 public:
     static constexpr const char* kTypeName = "Canvas";
@@ -53,9 +41,10 @@ public:
     // above zero, and code-set ones that are not count as the default.
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
 
-    // Screen pixels per reference pixel: min(width / reference width, height / reference height).
+    // Screen pixels per reference pixel: min(frame width / reference width, frame height /
+    // reference height).
     float scaleFactor() const;
-    // The whole screen (from Input; the default 1080 × 1920 when no engine runs).
+    // The game's frame on the screen (the default 1080 × 1920 screen when no engine runs).
     Rect screenRect() const;
 
     void awake() override;

@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "platform/Camera.h"
+#include "platform/Viewport.h"
 #include "platform/EngineComponents.h"
 #include "platform/Physics.h"
 
@@ -467,10 +468,12 @@ TEST_F(PhysicsTest, ProjectingAPointAndCastingBackFindsItOnTheRay) {
         glm::vec3 position, euler;
         float fieldOfView;
         int width, height;
+        float fitWidthBelowAspect = 0.0f;
     } views[] = {
         {{0, 6, -9}, {35, 0, 0}, 60, 1080, 1920},
-        {{3, -2, 4}, {-20, 130, 15}, 45, 1920, 1080},
+        {{3, -2, 4}, {-20, 130, 15}, 45, 1920, 1080},  // drawn in the centred portrait frame
         {{0, 0, 0}, {0, 0, 0}, 90, 390 * 3, 844 * 3},
+        {{0, 6, -9}, {35, 0, 0}, 60, 900, 2100, 9.0f / 16.0f},  // narrower than it is framed for
     };
     glm::vec3 points[] = {{0, 0, 0}, {1.5f, 0.2f, 2}, {-4, 3, 7}, {2, -1, -3}};
     GameObject& eye = scene().createObject("Eye");
@@ -481,6 +484,8 @@ TEST_F(PhysicsTest, ProjectingAPointAndCastingBackFindsItOnTheRay) {
         eye.transform().setPosition(v.position);
         eye.transform().setEulerAngles(v.euler);
         camera.fieldOfView = v.fieldOfView;
+        camera.fitWidthBelowAspect = v.fitWidthBelowAspect;
+        const Rect frameOnScreen = gameViewport();
         glm::mat4 clipFromWorld = camera.projection() * camera.view();
         for (glm::vec3 p : points) {
             SCOPED_TRACE(testing::Message() << "view at " << v.position.x << " point " << p.x << "," << p.y << "," << p.z);
@@ -495,11 +500,12 @@ TEST_F(PhysicsTest, ProjectingAPointAndCastingBackFindsItOnTheRay) {
             EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
             EXPECT_NEAR(glm::dot(ray.origin - v.position, camera.forward()), camera.nearClip, 1e-4f);
 
-            // The renderer's matrices put the point at the same pixel, inside the depth range.
+            // The renderer's matrices, drawn into the game's frame, put the point at the same
+            // pixel, inside the depth range.
             glm::vec4 clip = clipFromWorld * glm::vec4(p, 1.0f);
             glm::vec3 ndc = glm::vec3(clip) / clip.w;
-            EXPECT_NEAR((ndc.x + 1) * 0.5f * float(v.width), screen.x, 1e-2f);
-            EXPECT_NEAR((ndc.y + 1) * 0.5f * float(v.height), screen.y, 1e-2f);
+            EXPECT_NEAR(frameOnScreen.x + (ndc.x + 1) * 0.5f * frameOnScreen.width, screen.x, 1e-2f);
+            EXPECT_NEAR(frameOnScreen.y + (ndc.y + 1) * 0.5f * frameOnScreen.height, screen.y, 1e-2f);
             EXPECT_GT(ndc.z, -1.0f);
             EXPECT_LT(ndc.z, 1.0f);
         }

@@ -121,7 +121,7 @@ TEST_F(UiTest, RectanglesFollowAnchorPivotSizeAndOffsetThroughNestedParents) {
     expectRect(uiScreenRect(inner), {0, 0, 540, 1200}, "a nested canvas");
 }
 
-TEST_F(UiTest, TheCanvasScalesTheReferenceAreaToFitAndSpansTheWholeScreen) {
+TEST_F(UiTest, TheCanvasScalesTheReferenceAreaToFitAndSpansTheGamesFrame) {
     Engine& engine = makeEngine();
     GameObject& canvas = engine.scene().createObject("Canvas");
     canvas.addComponent<Canvas>();
@@ -129,6 +129,8 @@ TEST_F(UiTest, TheCanvasScalesTheReferenceAreaToFitAndSpansTheWholeScreen) {
     rectOn(page, {0.5f, 0.5f}, {0.5f, 0.5f}, {1080, 1920});
     GameObject& bar = engine.scene().createObject("Bar", &canvas);  // a bar along the top edge
     rectOn(bar, {0.5f, 1}, {0.5f, 1}, {1080, 100});
+    GameObject& strip = engine.scene().createObject("Strip", &canvas);  // stretched across the canvas
+    rectOn(strip, {0, 0}, {0, 0}, {0, 100}).anchorMax = {1, 0};
 
     struct Case {
         int width, height;
@@ -151,6 +153,10 @@ TEST_F(UiTest, TheCanvasScalesTheReferenceAreaToFitAndSpansTheWholeScreen) {
         EXPECT_LE(pageRect->height, c.height + 1e-3f) << what << ": the reference area fits";
         expectRect(uiScreenRect(bar), {(c.width - w) / 2, c.height - 100 * c.scale, w, 100 * c.scale},
                    "the top bar at " + what);
+        // The canvas is the game's frame: the whole of a portrait screen, a centred portrait strip
+        // of a landscape one, so nothing stretches across a wide screen.
+        Rect frame = gameViewport(c.width, c.height);
+        expectRect(uiScreenRect(strip), {frame.x, 0, frame.width, 100 * c.scale}, "the stretched strip at " + what);
     }
 }
 

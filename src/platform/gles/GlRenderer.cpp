@@ -176,11 +176,15 @@ void GlRenderer::step(FrameStep step) {
 void GlRenderer::submit(const render::DrawList& list) {
     if (!ensureReady()) return;
     drawCallsIssued_ = 0;
+    // The whole screen in the scene's colour, so the sides of a wide screen show it too; the world
+    // only inside the game's frame. The UI places itself in the frame, in screen pixels.
     glViewport(0, 0, list.screenWidth, list.screenHeight);
-    glClearColor(kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+    glClearColor(list.background.r, list.background.g, list.background.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // depth clears to 1, GL's default
+    glViewport(GLint(list.frame.x), GLint(list.frame.y), GLsizei(list.frame.width), GLsizei(list.frame.height));
     if (list.hasCamera) drawScene(list);
+    glViewport(0, 0, list.screenWidth, list.screenHeight);
     drawUi(list);
     glBindVertexArray(0);
     assert(drawCallsIssued_ == list.drawCalls() && "the draw list's count is what the renderer issues");

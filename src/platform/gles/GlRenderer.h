@@ -36,7 +36,6 @@ public:
 
     static constexpr glm::vec3 kTowardsLight{0.35f, 0.8f, 0.5f};  // world space, before normalising
     static constexpr float kAmbient = 0.45f;                       // share of light on faces in shadow
-    static constexpr glm::vec4 kBackground{0.93f, 0.86f, 0.78f, 1.0f};
 
 private:
     struct MeshBuffers {

@@ -13,6 +13,7 @@
 namespace engine::render {
 
 void DrawList::clear() {
+    background = kNoCameraBackground;
     hasCamera = false;
     viewProjection = glm::mat4(1.0f);
     opaque.clear();
@@ -136,6 +137,8 @@ void buildDrawList(DrawList& out) {
     out.clear();
     out.screenWidth = std::max(1, Input::screenWidth());
     out.screenHeight = std::max(1, Input::screenHeight());
+    out.frame = gameViewport(out.screenWidth, out.screenHeight);
+    if (const Camera* camera = Camera::main()) out.background = camera->background;
     collectScene(out);
     collectUi(out);
 }

@@ -194,4 +194,25 @@ TEST_F(DrawListTest, WithoutAMainCameraOnlyTheUiIsListedAndEachBuildStartsAfresh
     EXPECT_EQ(list_.drawCalls(), 1);
 }
 
+TEST_F(DrawListTest, TheWorldIsDrawnInTheGamesFrameOverTheCamerasColour) {
+    addCamera();
+    scene().find("Camera")->getComponent<Camera>()->background = kGreen;
+    struct Case {
+        int width, height;
+        Rect frame;
+    } cases[] = {
+        {540, 960, {0, 0, 540, 960}},    // a 9:16 phone: the whole screen
+        {780, 1688, {0, 0, 780, 1688}},  // a narrower one: the whole screen too
+        {1280, 720, {437, 0, 405, 720}}, // landscape: a centred portrait strip, the sides cleared
+    };
+    for (const auto& c : cases) {
+        engine_->inputQueue().setScreenSize(c.width, c.height);
+        build();
+        EXPECT_EQ(list_.frame, c.frame) << c.width << " x " << c.height;
+        EXPECT_EQ(list_.background, kGreen);
+    }
+    scene().find("Camera")->setActive(false);
+    EXPECT_EQ(build().background, DrawList::kNoCameraBackground);
+}
+
 }  // namespace
