@@ -20,7 +20,8 @@ bar_x=50 bar_y=57 bar_width=440
 # empty shot is the same moment with no finger down, so the packing is all that differs.
 start='waitfor screen Btn_GameStart(Clone)
 click Btn_GameStart(Clone)
-waitfor state select'
+waitfor state select
+wait 60'
 printf '%s\n%s\n' "$start" 'touch down @Cubes/0
 touch move @Cubes/0+0,15
 touch hold

@@ -21,6 +21,7 @@ mkdir -p "$outdir"
 prefix='waitfor screen Btn_GameStart(Clone)
 click Btn_GameStart(Clone)
 waitfor state select
+wait 60
 touch down @Cubes/1
 touch move @Cubes/1+0,15
 touch hold

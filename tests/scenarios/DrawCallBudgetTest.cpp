@@ -38,7 +38,7 @@ protected:
             play(PlayerBot::linesFor(*move, PlayerBot::Hand::Touch));
         }
         ASSERT_TRUE(gameReplayHooks().screenOpen("Pel_NextLevel(Clone)")) << "level " << game().whichLevel << " not passed";
-        play("click Pel_NextLevel(Clone)");
+        play("click Btn_Next");
     }
 
     engine::render::DrawList list_;

@@ -1,8 +1,13 @@
 // The piece in hand, played through input: a pick made after the next-level button was pressed,
 // a fast diagonal flick across two tray pieces, and a pick the box cannot take.
+#include <array>
+#include <optional>
+
 #include "PlayerBot.h"
 #include "ScenarioSupport.h"
 #include "pieces/SlectCube.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
 #include "tray/SlectCubes.h"
 
 namespace scenario {
@@ -31,6 +36,11 @@ protected:
                 holding.push_back(long(frame->find("frame")->asNumber()));
         return holding;
     }
+    // The tray piece a press at `pixel` lands on, or none.
+    engine::GameObject* pieceAt(glm::vec2 pixel) {
+        auto hit = engine::Physics::raycast(engine::Camera::main()->screenPointToRay(pixel), SlectCubes::kRayLength, tray().CubeMask);
+        return hit ? hit->object->transform().parent() : nullptr;
+    }
     // Names of the tray pieces the latest frame shows hidden.
     std::vector<std::string> hiddenInTheRow() {
         std::vector<std::string> hidden;
@@ -52,7 +62,7 @@ TEST_P(NextLevelWindowTest, APiecePickedAfterTheNextLevelButtonIsGivenUpWhenLetG
     passLevel(hand);
     if (HasFatalFailure()) return;
     ASSERT_GT(tray().cubes().size(), 0u) << "no piece left in the tray to pick";
-    play("click Pel_NextLevel(Clone)\nwait 5");
+    play("click Btn_Next\nwait 5");
     ASSERT_TRUE(bringIntoView(0, verb(hand)));
 
     const std::string v = verb(hand);
@@ -79,7 +89,19 @@ INSTANTIATE_TEST_SUITE_P(ByHand, NextLevelWindowTest, ::testing::Values(PlayerBo
 TEST_F(HeldPieceTest, AFastDiagonalFlickPicksOnePieceAndLeavesNoneHidden) {
     startLevel();
     const std::vector<engine::Ref<engine::GameObject>> row = tray().cubes();
-    play("mouse down 356 385\nmouse move 341 401\nmouse move 311 432\nwait 1");
+    // Where the row has such a seam: a press on one piece, a step up and left still on it (the
+    // pick), then a steeper step onto its neighbour, as in the fault's report.
+    std::optional<std::array<glm::vec2, 3>> flick;
+    for (float x = 100; x < 1000 && !flick; x += 2)
+        for (float y = 300; y < 600 && !flick; y += 2) {
+            const std::array<glm::vec2, 3> at{glm::vec2(x, y), glm::vec2(x - 15, y + 16), glm::vec2(x - 45, y + 47)};
+            engine::GameObject* first = pieceAt(at[0]);
+            if (first && pieceAt(at[1]) == first && pieceAt(at[2]) && pieceAt(at[2]) != first) flick = at;
+        }
+    ASSERT_TRUE(flick) << "no two neighbouring pieces a flick can cross";
+    auto point = [](glm::vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    play("mouse down " + point((*flick)[0]) + "\nmouse move " + point((*flick)[1]) + "\nmouse move " + point((*flick)[2]) +
+         "\nwait 1");
     ASSERT_FALSE(last().find("held")->isNull());
     engine::GameObject* chosen = tray().choiceCube();
     ASSERT_NE(chosen, nullptr);
@@ -87,7 +109,8 @@ TEST_F(HeldPieceTest, AFastDiagonalFlickPicksOnePieceAndLeavesNoneHidden) {
     EXPECT_EQ(last().find("held")->find("template")->asString() + "(Clone)", chosen->name());
     EXPECT_EQ(hiddenInTheRow(), std::vector<std::string>{chosen->name()});
 
-    play("mouse move 296 900\nmouse up 296 900\nwait 5");
+    play("mouse move " + point((*flick)[2] + glm::vec2(0, 470)) + "\nmouse up " + point((*flick)[2] + glm::vec2(0, 470)) +
+         "\nwait 5");
     EXPECT_TRUE(last().find("held")->isNull());
     EXPECT_TRUE(hiddenInTheRow().empty()) << frames_.back();
     // The piece under the press was packed or came back; every other piece is still in the row.

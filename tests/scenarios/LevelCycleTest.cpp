@@ -24,7 +24,7 @@ protected:
             play(PlayerBot::linesFor(*move, hand));
         }
         ASSERT_TRUE(screenOpen("Pel_NextLevel(Clone)")) << "level " << game().whichLevel << " not passed; fill " << game().nowHowMuchFull << "\n" << (frames_.empty() ? "" : frames_.back());
-        play("click Pel_NextLevel(Clone)");
+        play("click Btn_Next");
     }
     bool screenOpen(const std::string& name) { return gameReplayHooks().screenOpen(name); }
 

@@ -84,6 +84,9 @@ protected:
         return "";
     }
 
+    // What a press on a screen aims at: its button, where the screen is more than a button.
+    static std::string buttonOf(const std::string& screen) { return screen == "Pel_NextLevel(Clone)" ? "Btn_Next" : screen; }
+
     // One random thing a player might do, as replay lines.
     std::string randomAction(PlayerBot::Hand hand) {
         const char* verb = hand == PlayerBot::Hand::Touch ? "touch" : "mouse";
@@ -94,7 +97,7 @@ protected:
             case 0:
                 for (const char* screen : {"Btn_GameStart(Clone)", "Pel_NextLevel(Clone)", "Pel_GameReStart(Clone)", "TalkUI(Clone)"})
                     if (gameReplayHooks().screenOpen(screen) && chance(screen[4] == 'G' && screen[0] == 'P' ? 10 : 60))
-                        return std::string("click ") + screen + "\n";
+                        return std::string("click ") + buttonOf(screen) + "\n";
                 return "wait " + std::to_string(1 + pick(30)) + "\n";
             case 1:
             case 2:

@@ -236,7 +236,7 @@ TEST_P(LevelEndTest, AtTheLevelsEndSheClapsSulksOrDoesNothing) {
     ASSERT_TRUE(screenOpen("Pel_NextLevel(Clone)"));
     game().moodOfGirgFriend = GetParam().mood;
     size_t calls = herAnimator().history().size();
-    play("click Pel_NextLevel(Clone)\nwait 2");
+    play("click Btn_Next\nwait 2");
     std::vector<std::string> after(herAnimator().history().begin() + std::ptrdiff_t(std::min(calls, herAnimator().history().size())),
                                    herAnimator().history().end());
     bool clap = std::find(after.begin(), after.end(), "trigger Clap") != after.end();
