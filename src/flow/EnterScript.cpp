@@ -25,6 +25,10 @@ constexpr glm::vec3 kBoyFriendStep{0.0f, 0.0f, 2.0f};
 constexpr float kCameraGlideSeconds = 0.9f;
 constexpr float kLidTurnSeconds = 1.0f;
 constexpr float kLidFadeSeconds = 2.0f;
+// Most of the fade happens while the lid swings (its first second): a lid or front panel still
+// half there after it has opened hangs as a see-through slab behind the box and shows its label
+// over the box's floor; one still half gone after it has closed leaves the box looking empty.
+constexpr engine::Ease kLidFadeEase = engine::Ease::OutQuint;
 constexpr float kNextLevelDelay = 2.0f;
 constexpr int32_t kLevelCount = 3;
 
@@ -207,7 +211,8 @@ void EnterScript::fadeLidAndForword(float alpha) {
             GameObject& child = *holder->transform().child(i);
             auto* renderer = child.getComponent<engine::MeshRenderer>();
             if (!renderer) continue;
-            for (int m = 0; m < int(renderer->materials.size()); ++m) engine::tween::fade(child, m, alpha, kLidFadeSeconds);
+            for (int m = 0; m < int(renderer->materials.size()); ++m)
+                engine::tween::fade(child, m, alpha, kLidFadeSeconds, kLidFadeEase);
         }
     }
 }

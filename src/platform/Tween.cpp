@@ -56,6 +56,10 @@ float easeValue(Ease ease, float t) {
         case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
         case Ease::OutSine: return std::sin(t * kPi * 0.5f);
         case Ease::InOutSine: return 0.5f * (1.0f - std::cos(t * kPi));
+        case Ease::OutQuint: {
+            float u = 1.0f - t;
+            return 1.0f - u * u * u * u * u;
+        }
     }
     return t;
 }

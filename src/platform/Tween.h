@@ -39,12 +39,13 @@
 namespace engine {
 
 // How a tween moves from 0 to 1 over its time. Every curve starts at 0 and ends at exactly 1.
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine };
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine, OutQuint };
 
 template <>
 struct EnumNames<Ease> {
     static constexpr std::array names{"Linear",     "InQuad", "OutQuad", "InOutQuad", "InCubic",
-                                      "OutCubic", "InOutCubic", "InSine", "OutSine",   "InOutSine"};
+                                      "OutCubic", "InOutCubic", "InSine", "OutSine",   "InOutSine",
+                                      "OutQuint"};
 };
 
 // The eased fraction for `t` (clamped into [0, 1]).

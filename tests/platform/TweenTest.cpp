@@ -73,7 +73,7 @@ TEST(EaseTest, EveryCurveRunsFrom0ToExactly1AndHalfWayIsWhereItsShapeSays) {
     } cases[] = {
         {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},  {Ease::InOutQuad, 0.5f},
         {Ease::InCubic, 0.125f},  {Ease::OutCubic, 0.875f}, {Ease::InOutCubic, 0.5f}, {Ease::InSine, 1 - std::sqrt(0.5f)},
-        {Ease::OutSine, std::sqrt(0.5f)}, {Ease::InOutSine, 0.5f},
+        {Ease::OutSine, std::sqrt(0.5f)}, {Ease::InOutSine, 0.5f}, {Ease::OutQuint, 0.96875f},
     };
     static_assert(std::size(cases) == EnumNames<Ease>::names.size(), "a case for every curve");
     for (const auto& c : cases) {
