@@ -1,5 +1,5 @@
 // packitup: the game in a desktop window, played with the mouse (the primary button is the
-// finger) and the W key.
+// finger), the W key (the lid) and the M key (the sound).
 //
 //   packitup [--assets DIR] [--seed N] [--screen W H] [--frames N] [--screenshot FILE] [--replay SCRIPT] [--stats]
 //   packitup --help                                     (the options, then exit 0)
@@ -74,7 +74,7 @@ std::string parseArguments(int argc, char** argv, Options& options) {
 
 void printHelp() {
     const std::string about =
-        "The game in a window, played with the mouse (the left button is the finger) and the W key.\n"
+        "The game in a window, played with the mouse (the left button is the finger), the W key (the lid) and the M key (the sound).\n"
         "Exits 0 played through or closed, 1 a bad argument, replay or screenshot, 2 a content error,\n"
         "3 no display or no OpenGL 3.3.\n";
     const std::string own =

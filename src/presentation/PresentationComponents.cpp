@@ -2,6 +2,7 @@
 
 #include "presentation/GirdFriend.h"
 #include "presentation/GirlReactions.h"
+#include "presentation/MuteButton.h"
 #include "presentation/Screens.h"
 
 void registerPresentationComponents() {
@@ -9,6 +10,7 @@ void registerPresentationComponents() {
     engine::componentType<TalkSkip>();
     engine::componentType<GirlReactions>();
     engine::componentType<Popup>();
+    engine::componentType<MuteButton>();
     engine::componentType<GameStart>();
     engine::componentType<Panel_FakeLoad>();
     engine::componentType<Panel_GameRestart>();

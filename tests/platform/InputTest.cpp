@@ -125,4 +125,26 @@ TEST_F(InputTest, KeysAndScreenSize) {
     EXPECT_FALSE(Input::keyHeld(Key::W));
 }
 
+// M is pressed in the frame it goes down only; W, held meanwhile, is a key of its own.
+TEST_F(InputTest, AKeyIsPressedOnlyInTheFrameItGoesDown) {
+    struct Step {
+        std::function<void(InputQueue&)> send;
+        bool mHeld, mPressed, wHeld, wPressed;
+    } steps[] = {
+        {[](InputQueue& q) { q.keyDown(Key::W); }, false, false, true, true},
+        {[](InputQueue& q) { q.keyDown(Key::M); }, true, true, true, false},
+        {[](InputQueue&) {}, true, false, true, false},
+        {[](InputQueue& q) { q.keyUp(Key::M); }, false, false, true, false},
+        {[](InputQueue& q) { q.keyDown(Key::M); q.keyUp(Key::W); }, true, true, false, false},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].send(queue());
+        frame();
+        EXPECT_EQ(Input::keyHeld(Key::M), steps[i].mHeld) << "step " << i;
+        EXPECT_EQ(Input::keyPressed(Key::M), steps[i].mPressed) << "step " << i;
+        EXPECT_EQ(Input::keyHeld(Key::W), steps[i].wHeld) << "step " << i;
+        EXPECT_EQ(Input::keyPressed(Key::W), steps[i].wPressed) << "step " << i;
+    }
+}
+
 }  // namespace

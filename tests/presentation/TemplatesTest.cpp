@@ -89,7 +89,7 @@ TEST_F(TemplatesTest, EveryButtonLiesOnTheScreenOnPhonesOfSeveralShapes) {
                 EXPECT_GE(rect->height, 100.0f * scale) << object.name();
             });
         }
-        EXPECT_EQ(buttons, 4) << "talk screen, start, restart, next level";
+        EXPECT_EQ(buttons, 5) << "talk screen, start, restart, sound, next level";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "PlayerBot.h"
 #include "ScenarioSupport.h"
 #include "platform/Audio.h"
+#include "platform/UiWidgets.h"
 
 namespace scenario {
 namespace {
@@ -151,6 +152,35 @@ TEST_F(SoundTest, NothingSoundsWhileMutedAndEverythingAgainAfter) {
     frames_.clear();
     play("touch down @Cubes/1\ntouch hold\ntouch up @Cubes/1\nwait 2");
     EXPECT_EQ(heard(), Sounds{"turn"});
+}
+
+// The sound button beside the restart button, and the M key, switch every sound off and on; the
+// button says which, and a level built again keeps the setting.
+TEST_F(SoundTest, TheSoundButtonAndTheMKeySwitchTheSoundAndTheButtonSaysWhich) {
+    auto label = [&] { return engine().scene().find("Btn_Sound")->transform().child(0)->getComponent<engine::Text>()->text; };
+    const std::string turn = "touch down @Cubes/1\ntouch hold\ntouch up @Cubes/1\nwait 2";
+    startLevel();
+    EXPECT_EQ(label(), "Sound on");
+    frames_.clear();
+    play("click Btn_Sound\nwait 1");
+    EXPECT_EQ(heard(), Sounds{"button"}) << "the press is heard, then all is quiet";
+    EXPECT_EQ(label(), "Sound off");
+    frames_.clear();
+    play(turn + "\nclick Pel_GameReStart(Clone)\nwaitfor screen Btn_GameStart(Clone)");
+    play("click Btn_GameStart(Clone)\nwaitfor state select\nwait 60");
+    EXPECT_EQ(heard(), Sounds{});
+    EXPECT_EQ(label(), "Sound off");
+
+    frames_.clear();
+    play("key M down\nkey M up\n" + turn);
+    EXPECT_EQ(heard(), Sounds{"turn"});
+    EXPECT_EQ(label(), "Sound on");
+    frames_.clear();
+    play("key M down\nwait 10\n" + turn + "\nkey M up");
+    EXPECT_EQ(heard(), Sounds{}) << "a held key switches once";
+    EXPECT_EQ(label(), "Sound off");
+    play("click Btn_Sound\nwait 1");
+    EXPECT_EQ(label(), "Sound on");
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "presentation/MuteButton.h"
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+
+namespace {
+
+engine::Audio& audio() { return engine::Engine::current().service<engine::Audio>(); }
+
+constexpr glm::vec4 kSoundOn{0.26f, 0.62f, 0.86f, 1.0f};
+constexpr glm::vec4 kSoundOff{0.55f, 0.55f, 0.58f, 1.0f};
+
+}  // namespace
+
+void MuteButton::start() { show(); }
+
+void MuteButton::update() {
+    if (engine::Input::keyPressed(engine::Key::M)) Switch();
+}
+
+void MuteButton::Switch() {
+    audio().setMuted(!audio().muted());
+    show();
+}
+
+void MuteButton::show() {
+    const bool muted = audio().muted();
+    if (engine::Text* text = label.get()) text->text = muted ? "Sound off" : "Sound on";
+    if (engine::Image* image = icon.get()) image->color = muted ? kSoundOff : kSoundOn;
+}
