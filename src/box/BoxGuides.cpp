@@ -1,6 +1,7 @@
 // The guide planes under the held piece's bottom cells: red all over where it cannot go; where it
 // can, green under the cells that will rest on the highest stack and red, lowered onto the lower
-// stacks, where gaps would stay under the piece.
+// stacks, where gaps would stay under the piece. A red plane also shows a cross (its "Cross..."
+// children), so red reads apart from green by shape too, for players who cannot tell the hues apart.
 #include <algorithm>
 
 #include "box/Box.h"
@@ -20,7 +21,16 @@ constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 // A bottom cell is one with nothing of the piece below it: its height is not above the pivot's.
 bool isBottomCell(const glm::vec3& offset) { return !(offset.y > 0.0f); }
 
-// Places plane k of the pool and colours its own material; planes the pool does not have are skipped.
+void showCross(engine::GameObject& plane, bool shown) {
+    for (int i = 0; i < plane.transform().childCount(); ++i) {
+        engine::GameObject& child = *plane.transform().child(i);
+        if (!child.name().starts_with("Cross")) continue;
+        if (auto* renderer = child.getComponent<engine::MeshRenderer>()) renderer->enabled = shown;
+    }
+}
+
+// Places plane k of the pool, colours its own material and shows its cross on red; planes the
+// pool does not have are skipped.
 void placePlane(const std::vector<engine::Ref<engine::GameObject>>& planes, size_t k, const glm::vec3& at,
                 const glm::vec4& colour) {
     if (k >= planes.size() || !planes[k]) return;
@@ -28,6 +38,7 @@ void placePlane(const std::vector<engine::Ref<engine::GameObject>>& planes, size
     plane.transform().setPosition(at);
     if (auto* renderer = plane.getComponent<engine::MeshRenderer>())
         if (engine::Material* material = renderer->material(0)) material->color = colour;
+    showCross(plane, colour == kRed);
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ TEST_P(GuidesTest, PlanesStandUnderTheBottomCellsInTheirColours) {
         const glm::vec3 cellCentre = piece + offset * 0.15f;
         EXPECT_TRUE(near(plane.transform().position(), cellCentre - glm::vec3(0, c.depths[k], 0))) << "plane " << k;
         EXPECT_EQ(colourOf(plane), c.colours[k]) << "plane " << k;
+        // Red also differs by shape: it shows the cross, green does not.
+        for (int i = 0; i < plane.transform().childCount(); ++i)
+            EXPECT_EQ(plane.transform().child(i)->getComponent<engine::MeshRenderer>()->enabled, c.colours[k] == kRed)
+                << "plane " << k << ", " << plane.transform().child(i)->name();
         ++k;
     }
     EXPECT_EQ(k, c.colours.size());
@@ -95,6 +99,7 @@ TEST_F(BoxTest, GuidesFollowThePieceAndAReturnToAValidSpotRecoloursThem) {
     ASSERT_TRUE(box().isPut);
     EXPECT_EQ(box().GirPos, glm::vec2(3, 4));
     EXPECT_EQ(colourOf(*box().Planes[0]), kGreen);
+    EXPECT_FALSE(box().Planes[0]->transform().child(0)->getComponent<engine::MeshRenderer>()->enabled) << "the cross goes with the red";
     EXPECT_TRUE(near(box().Planes[0]->transform().position(), box().GetPos(glm::vec3(3, 4, 1)) - glm::vec3(0, 0.075f, 0)));
 }
 
