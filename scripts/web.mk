@@ -1,0 +1,31 @@
+# The web game from its object files up, run by scripts/web-build: one em++ object per source,
+# kept between runs and built again only when the source or a header it includes has changed,
+# then the link into game.js, game.wasm and game.data (the assets, preloaded).
+#
+# Set by the caller: SOURCES (the .cpp files), OUT (the folder the page is served from), OBJ (the
+# objects' folder), FONT_CPP (the baked font atlas, made by the host's fontbake).
+
+CXX := em++
+OPT ?= -O2
+CXXFLAGS := -std=c++20 $(OPT) -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine \
+            -Isrc -isystem $(OBJ)/include -MMD -MP
+# Emscripten's GLFW for mouse and keys, WebGL 2 only, the browser only, no exceptions of ours.
+LDFLAGS := $(OPT) -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web \
+           -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 \
+           -sEXPORTED_FUNCTIONS=_main,_packitup_state,_packitup_frames,_packitup_replay,_packitup_locate,_packitup_check \
+           -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,ccall
+
+OBJECTS := $(patsubst %.cpp,$(OBJ)/%.o,$(SOURCES)) $(OBJ)/FontAtlasData.o
+ASSETS := $(shell find assets -type f)
+
+$(OUT)/game.js: $(OBJECTS) $(ASSETS) scripts/web.mk
+	$(CXX) $(OBJECTS) $(LDFLAGS) --preload-file assets@/assets -o $@
+
+$(OBJ)/%.o: %.cpp scripts/web.mk
+	@mkdir -p $(dir $@)
+	$(CXX) $(CXXFLAGS) -c $< -o $@
+
+$(OBJ)/FontAtlasData.o: $(FONT_CPP) scripts/web.mk
+	$(CXX) $(CXXFLAGS) -c $< -o $@
+
+-include $(OBJECTS:.o=.d)

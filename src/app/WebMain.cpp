@@ -1,0 +1,163 @@
+// The game in a phone's browser (or any browser with WebGL 2), played by touch, or by mouse and the
+// W key. index.html passes the page's parameters as the command line:
+//
+//   game.js [--seed N] [--replay SCRIPT] [--trace]
+//
+// --replay plays the script from the first frame on at its own frame time, then play goes on live.
+// --trace keeps every frame's trace line in window.packitup.trace (for tests: it costs a frame's
+// worth of time every frame). For tests and tools the page also offers, through the functions
+// below, the latest trace object, the frames drawn, and the player's input as a replay script.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/PackingCheck.h"
+#include "app/ReplayHooks.h"
+#include "app/Trace.h"
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/headless/ReplayRecorder.h"
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebPage.h"
+
+namespace {
+
+constexpr const char* kAssets = "/assets";  // where --preload-file puts them
+constexpr long kFramesBeforeSceneIsUp = 10;  // a new level's decor appears over its first frames
+
+struct Options : CommonOptions {
+    bool trace = false;
+};
+
+// Everything the page's frames need, alive for as long as the page.
+struct WebGame {
+    engine::web::WebCanvas canvas;
+    GameApp app;
+    std::unique_ptr<engine::ReplayRecorder> recorder;
+    long framesDrawn = 0;
+    int levelShown = -1;    // the level whose colours are around the canvas
+    long backgroundDue = 0;  // the frame that reads them
+    bool hidden = false;     // the page was hidden at the latest animation frame
+    std::optional<double> lastNow;  // the clock at the latest frame run
+    double timeHidden = 0;   // seconds the page spent hidden, kept off the game's clock
+};
+
+WebGame* theGame = nullptr;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "packitup: %s\n", message.c_str());
+    return 1;
+}
+
+std::string parseArguments(int argc, char** argv, Options& options) {
+    options.assets = kAssets;
+    auto takeOwn = [&](const std::string& arg, const auto&) -> std::optional<std::string> {
+        if (arg != "--trace") return std::nullopt;
+        options.trace = true;
+        return "";
+    };
+    return parseCommandLine(argc, argv, options, takeOwn, "usage: game.js [--seed N] [--replay SCRIPT] [--trace]");
+}
+
+// A frame of the page: none while it is hidden, so a hidden tab costs nothing, and once back the
+// game goes on from where it was instead of jumping ahead by the time it was away.
+void frame(double now) {
+    WebGame& game = *theGame;
+    if (!game.canvas.visible()) {
+        game.hidden = true;
+        return;
+    }
+    // The time spent hidden is taken off the clock: the first frame back is an ordinary one.
+    if (game.hidden && game.lastNow) game.timeHidden += now - *game.lastNow - GameApp::kFixedFrameTime;
+    game.hidden = false;
+    game.lastNow = now;
+    game.canvas.fitDrawingBuffer();
+    const GameApp::FrameResult result = game.app.frame(now - game.timeHidden);
+    if (result == GameApp::FrameResult::ReplayFailed) std::fprintf(stderr, "packitup: replay: %s\n", game.app.replayError().c_str());
+    if (result != GameApp::FrameResult::Ran) return;
+    ++game.framesDrawn;
+    if (game.recorder) game.recorder->recordFrame(engine::Time::deltaTime(), game.app.engine().input());
+
+    if (game.framesDrawn == 1) engine::web::showFirstFrame();
+    // The colours around the canvas follow the level's scene, read once its decor is up and while
+    // this frame is still there to read.
+    const int level = GameManager::Istance().whichLevel;
+    if (level != game.levelShown) {
+        game.levelShown = level;
+        game.backgroundDue = game.framesDrawn + kFramesBeforeSceneIsUp;
+    }
+    if (game.framesDrawn == game.backgroundDue) engine::web::setPageBackground(engine::web::edgeBackground(game.canvas.height()));
+}
+
+}  // namespace
+
+// What the page reads through window.packitup.
+extern "C" {
+
+const char* packitup_state() {
+    static std::string line;
+    line = theGame && theGame->framesDrawn > 0 ? traceFrame() : "null";
+    return line.c_str();
+}
+
+long packitup_frames() { return theGame ? theGame->framesDrawn : 0; }
+
+// Where an @PATH of the replay scripts is on screen now, as "[x,y]" in drawing-buffer pixels, or
+// "null" when it names nothing.
+const char* packitup_locate(const char* path) {
+    static std::string where;
+    std::optional<glm::vec2> found;
+    if (theGame && theGame->framesDrawn > 0 && path) found = gameReplayHooks().resolve(path);
+    where = found ? "[" + std::to_string(found->x) + "," + std::to_string(found->y) + "]" : "null";
+    return where.c_str();
+}
+
+// The first rule of the packing that the game breaks now, or "".
+const char* packitup_check() {
+    static std::string fault;
+    fault = theGame && theGame->framesDrawn > 0 ? packingFault() : "";
+    return fault.c_str();
+}
+
+const char* packitup_replay() {
+    static std::string text;
+    text = theGame && theGame->recorder ? theGame->recorder->text() : "";
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    Options options;
+    if (std::string problem = parseArguments(argc, argv, options); !problem.empty()) return fail(problem);
+    std::optional<engine::ReplayScript> script;
+    if (std::string error; !readReplayOption(options, script, error)) return fail(error);
+
+    theGame = new WebGame;  // lives as long as the page
+    WebGame& game = *theGame;
+    if (!game.canvas.open()) return fail(game.canvas.error());
+
+    // The seed is chosen here, not by the engine, so that the recorded game can name it.
+    const uint32_t seed = options.seed.value_or(uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
+    GameOptions gameOptions{.assets = options.assets, .seed = seed, .clock = FrameClock::Wall};
+    gameOptions.replay = std::move(script);
+    if (options.trace) gameOptions.trace = engine::web::publishTraceLine;
+    if (auto error = game.app.init(std::move(gameOptions))) {
+        std::fprintf(stderr, "content error: %s\n", error->text.c_str());
+        return 2;
+    }
+    game.canvas.attach(game.app.engine().inputQueue());
+    game.app.engine().service<engine::gl::GlRenderer>();
+
+    // A recorded game is replayed with the same seed on a screen of the same size.
+    game.recorder = std::make_unique<engine::ReplayRecorder>(
+        "played in a browser; replay with packitup-headless --seed " + std::to_string(seed) + " --screen " +
+        std::to_string(game.canvas.width()) + " " + std::to_string(game.canvas.height()));
+    engine::web::runEveryAnimationFrame(frame);
+    return 0;
+}

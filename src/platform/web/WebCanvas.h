@@ -1,0 +1,56 @@
+// The web backend: the page's "#canvas" with a WebGL 2 context (no alpha, so the page never shows
+// through), its drawing buffer sized to the CSS size × min(devicePixelRatio, 2), and the player's
+// input turned into the engine's raw input (drawing-buffer pixels, origin at the bottom-left).
+// Touch comes through the html5.h callbacks, every finger and all four phases; Emscripten's GLFW
+// gives only the mouse and the keys, as its own touch handling presses twice and drops moves.
+// Events go into the queue as they arrive, between frames. Does not run frames: the page's
+// animation frame does.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class InputQueue;
+}
+
+namespace engine::web {
+
+class WebCanvas {
+public:
+    // Takes over "#canvas"; check open() and error().
+    WebCanvas();
+    ~WebCanvas();
+    WebCanvas(const WebCanvas&) = delete;
+    WebCanvas& operator=(const WebCanvas&) = delete;
+
+    bool open() const { return open_; }
+    const std::string& error() const { return error_; }
+
+    // Where input goes from now on; the canvas's size is reported there first.
+    void attach(InputQueue& queue);
+    // Sizes the drawing buffer to the canvas's CSS size again when that or the pixel ratio has
+    // changed, and tells the queue. Cheap when nothing changed; call it before every frame.
+    void fitDrawingBuffer();
+    // The page is on screen (not a hidden tab, not a locked phone).
+    bool visible() const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // For the callbacks: a point in CSS pixels from the canvas's top-left corner, in drawing-buffer
+    // pixels from its bottom-left.
+    float toPixelsX(double cssX) const { return float(cssX * scaleX_); }
+    float toPixelsY(double cssY) const { return float(height_ - cssY * scaleY_); }
+    InputQueue* queue() const { return queue_; }
+
+private:
+    bool open_ = false;
+    std::string error_;
+    InputQueue* queue_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    double scaleX_ = 1.0;  // drawing-buffer pixels per CSS pixel, each way (rounding makes them differ)
+    double scaleY_ = 1.0;
+};
+
+}  // namespace engine::web

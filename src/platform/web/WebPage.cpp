@@ -1,0 +1,66 @@
+#include "platform/web/WebPage.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace engine::web {
+
+namespace {
+
+std::function<void(double)>& frameCallback() {
+    static std::function<void(double)> callback;
+    return callback;
+}
+
+EM_BOOL onAnimationFrame(double nowMilliseconds, void* /*userData*/) {
+    frameCallback()(nowMilliseconds / 1000.0);
+    return EM_TRUE;  // and the next one
+}
+
+std::string hexColour(int x, int y) {
+    unsigned char pixel[4] = {0, 0, 0, 255};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // WebGL reads RGBA only
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", pixel[0], pixel[1], pixel[2]);
+    return text;
+}
+
+}  // namespace
+
+// The page's side, in the page's own language.
+EM_JS(void, pageFirstFrame, (), {
+    if (Module['firstFrame']) Module['firstFrame']();
+});
+EM_JS(void, pageBackground, (const char* background), {
+    document.documentElement.style.setProperty('--scene', UTF8ToString(background));
+});
+EM_JS(void, pageTraceLine, (const char* line), { window['packitup']['trace'].push(UTF8ToString(line)); });
+
+void runEveryAnimationFrame(std::function<void(double nowSeconds)> frame) {
+    frameCallback() = std::move(frame);
+    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+}
+
+std::string edgeBackground(int height) {
+    if (height <= 0) return "";
+    const int top = height - 1 - height / 50, bottom = height / 50;
+    return "linear-gradient(" + hexColour(0, top) + ", " + hexColour(0, bottom) + ")";
+}
+
+void showFirstFrame() {
+    pageFirstFrame();
+}
+
+void setPageBackground(const std::string& background) {
+    pageBackground(background.c_str());
+}
+
+void publishTraceLine(const std::string& line) {
+    pageTraceLine(line.c_str());
+}
+
+}  // namespace engine::web
