@@ -1,0 +1,140 @@
+// The page on a phone: it loads from the local server with no error and no missing file, shows
+// its loading notice until the first frame, draws a real picture into a drawing buffer sized for
+// the screen, and reports her talk through window.packitup.state(). A landscape window shows the
+// portrait game centred, with the scene's colours around it; a browser without WebGL 2 is told so.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { canvasGeometry, colourCount, decodePng, desktop, frames, openBrowser, openGame, patience, phone, pixel, state,
+         waitFrames, waitState } from './support.mjs';
+
+let session;
+before(async () => { session = await openBrowser(); });
+after(async () => { await session?.close(); });
+
+describe('on a phone', () => {
+  let game;
+  before(async () => { game = await openGame(session.browser, session.origin); });
+  after(async () => { await game?.close(); });
+
+  test('draws her talk, with the loading notice gone and nothing missing', async () => {
+    const { page, problems } = game;
+    const talking = await waitState(page, (s) => s.girl.line.length > 20);
+    assert.ok(talking.screens.includes('TalkUI(Clone)'), `screens: ${talking.screens}`);
+    assert.equal(talking.level, 1);
+    await waitFrames(page, 5);
+    assert.equal(await page.locator('#notice').isHidden(), true, 'the loading notice is still up');
+
+    const shot = decodePng(await page.locator('#canvas').screenshot());
+    assert.ok(colourCount(shot) > 200, `the frame looks blank: ${colourCount(shot)} colours`);
+    assert.deepEqual(problems, []);
+  });
+
+  test('sizes the drawing buffer to the CSS size times at most 2, and follows a resize', async () => {
+    const { page } = game;
+    const portrait = await canvasGeometry(page);
+    assert.deepEqual([portrait.width, portrait.height], [390, 844]);
+    assert.deepEqual([portrait.bufferWidth, portrait.bufferHeight], [780, 1688]);
+
+    await page.setViewportSize({ width: 360, height: 740 });
+    await waitFrames(page, 3);
+    const smaller = await canvasGeometry(page);
+    assert.deepEqual([smaller.bufferWidth, smaller.bufferHeight], [720, 1480]);
+    const reported = await state(page);
+    assert.ok(reported.frame > 0);
+    await page.setViewportSize(phone.viewport);
+    await waitFrames(page, 3);
+  });
+
+  test('serves a manifest whose icons exist', async () => {
+    const { page } = game;
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    assert.equal(manifest.orientation, 'portrait');
+    assert.ok(manifest.name && manifest.theme_color);
+    for (const icon of manifest.icons) {
+      const status = await page.evaluate(async (src) => (await fetch(src)).status, icon.src);
+      assert.equal(status, 200, icon.src);
+    }
+  });
+});
+
+test('in a landscape window, the portrait game is centred with the scene around it', async () => {
+  const game = await openGame(session.browser, session.origin, { device: { ...desktop, viewport: { width: 1280, height: 720 } } });
+  try {
+    const { page } = game;
+    await waitState(page, (s) => s.frame > 30);
+    await waitFrames(page, 5);
+    const canvas = await canvasGeometry(page);
+    assert.ok(canvas.height === 720 && Math.abs(canvas.width - (720 * 9) / 16) < 1, `canvas ${canvas.width} x ${canvas.height}`);
+    assert.ok(Math.abs(canvas.left + canvas.width / 2 - 640) < 1, 'the canvas is not centred');
+
+    // Around the game the page shows what the scene shows at its edges, not a colour of its own.
+    const shot = decodePng(await page.screenshot());
+    const margin = Math.floor(canvas.left / 2);
+    for (const y of [30, 690]) {
+      const outside = pixel(shot, margin, y);
+      const edge = pixel(shot, canvas.left + 2, y);
+      const gap = Math.max(...outside.map((c, i) => Math.abs(c - edge[i])));
+      assert.ok(gap < 40, `at y ${y} the page shows ${outside} beside the scene's ${edge}`);
+    }
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test('where WebGL 2 is missing, the page says so and loads no game', async () => {
+  const context = await session.browser.newContext(phone);
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  const game = await openGame(session.browser, session.origin, { context });
+  try {
+    const { page } = game;
+    await page.locator('#message', { hasText: 'WebGL 2' }).waitFor({ timeout: patience });
+    assert.equal(await page.locator('#notice').isVisible(), true);
+    assert.equal(await frames(page), 0);
+    assert.equal(await page.evaluate(() => !!document.querySelector('script[src="game.js"]')), false);
+  } finally {
+    await context.close();
+  }
+});
+
+// Headless Chromium never hides a page itself, so the test tells the page what a phone's browser
+// tells it when the tab goes to the background or the screen locks: document.hidden and the event.
+test('while the page is hidden no frame is drawn, and back on screen the game goes on where it was', async () => {
+  const game = await openGame(session.browser, session.origin, { query: '?trace' });
+  try {
+    const { page } = game;
+    await waitState(page, (s) => s.frame > 10);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      for (const [name, value] of [['hidden', h], ['visibilityState', h ? 'hidden' : 'visible']])
+        Object.defineProperty(document, name, { configurable: true, get: () => value });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const hiddenAt = await frames(page);
+    // Animation frames still come (a phone's browser would stop them); the game draws none.
+    await page.evaluate(() => new Promise((resolve) => {
+      let left = 30;
+      const tick = () => (--left > 0 ? requestAnimationFrame(tick) : resolve());
+      requestAnimationFrame(tick);
+    }));
+    await page.waitForTimeout(1500);
+    assert.equal(await frames(page), hiddenAt, 'frames were drawn while hidden');
+
+    await setHidden(false);
+    await waitFrames(page, 3);
+    const trace = (await page.evaluate(() => window.packitup.trace)).map((line) => JSON.parse(line));
+    const last = trace.findIndex((f) => f.frame === hiddenAt);
+    const before = trace[last], back = trace[last + 1];
+    assert.ok(before && back, 'the trace has the frames around the pause');
+    assert.ok(back.t - before.t < 0.02, `the first frame back moved the game on by ${back.t - before.t} s`);
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await game.close();
+  }
+});
