@@ -2,6 +2,7 @@
 // finger), the W key (the lid) and the M key (the sound).
 //
 //   packitup [--assets DIR] [--seed N] [--screen W H] [--frames N] [--screenshot FILE] [--replay SCRIPT] [--stats]
+//            [--record FILE]
 //   packitup --help                                     (the options, then exit 0)
 //
 // --screen W H opens the window W x H, at most 4096 a side (540 x 960 otherwise; a high-DPI screen
@@ -15,10 +16,15 @@
 //   stats: draw calls per frame: max 57 mean 41.3 over 420 frames
 //   stats: peak memory: 62.4 MB
 //
-// Exit codes: 0 played through or closed, 1 a bad argument, replay line or screenshot (one that
-// could not be written included), 2 a content error, 3 no display (or no OpenGL 3.3, or not one
-// that can draw a window this large) to open a window on; messages go to stderr.
+// --record FILE writes the input of the whole run as a replay script when the run ends, with the
+// seed and the screen size packitup-headless needs to play the same game (a seed is chosen
+// when none is given).
+//
+// Exit codes: 0 played through or closed, 1 a bad argument, replay line, screenshot or recording
+// (one that could not be written included), 2 a content error, 3 no display (or no OpenGL 3.3, or
+// not one that can draw a window this large) to open a window on; messages go to stderr.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -30,17 +36,19 @@
 #include "platform/openal/OpenAlAudio.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/gles/GlRenderer.h"
+#include "platform/headless/ReplayRecorder.h"
 
 namespace {
 
 constexpr long kScreenshotFrames = 120;     // frames before a screenshot when --frames is not given
 constexpr const char* kUsage =
     "usage: packitup [--assets DIR] [--seed N] [--screen W H] [--frames N] [--screenshot FILE]\n"
-    "                [--replay SCRIPT] [--stats]";
+    "                [--replay SCRIPT] [--stats] [--record FILE]";
 
 struct Options : CommonOptions {
     std::optional<long> frames;
     std::string screenshot;
+    std::string record;
     bool stats = false;
 };
 
@@ -60,6 +68,8 @@ std::string parseArguments(int argc, char** argv, Options& options) {
             options.frames = long(frames);
         } else if (arg == "--screenshot") {
             return takeNameValue("--screenshot", "a file", value, options.screenshot);
+        } else if (arg == "--record") {
+            return takeNameValue("--record", "a file", value, options.record);
         } else if (arg == "--stats") {
             options.stats = true;
         } else if (arg.starts_with("--stats=")) {
@@ -81,7 +91,9 @@ void printHelp() {
         "  --frames N         stops after N frames (with --replay: N frames in all)\n"
         "  --screenshot FILE  writes a PNG of the last frame (after 120 frames, or at the end of a\n"
         "                     replay, unless --frames says when)\n"
-        "  --stats            prints the draw calls per frame and the peak memory at the end\n";
+        "  --stats            prints the draw calls per frame and the peak memory at the end\n"
+        "  --record FILE      writes the run's input as a replay script, with the seed and screen\n"
+        "                     that packitup-headless needs to play the same game\n";
     std::fputs((std::string(kUsage) + "\n" + about + "\n" + optionsHelp("540 960", own)).c_str(), stdout);
 }
 
@@ -113,8 +125,9 @@ private:
 // beyond it, or live play.
 class DesktopRun {
 public:
-    DesktopRun(const Options& options, std::optional<long> frameLimit, engine::desktop::DesktopWindow& window, GameApp& app)
-        : options_(options), frameLimit_(frameLimit), window_(window), app_(app),
+    DesktopRun(const Options& options, std::optional<long> frameLimit, engine::desktop::DesktopWindow& window, GameApp& app,
+               engine::ReplayRecorder* recorder)
+        : options_(options), frameLimit_(frameLimit), window_(window), app_(app), recorder_(recorder),
           renderer_(app.engine().service<engine::gles::GlRenderer>()) {}
 
     // The exit code.
@@ -134,6 +147,7 @@ public:
                     continue;
                 case GameApp::FrameResult::Ran: break;
             }
+            if (recorder_) recorder_->recordFrame(engine::Time::deltaTime(), app_.engine().input());
             if (window_.shouldClose()) continue;
             drawCalls_.count(renderer_.drawList().drawCalls());
             // Read before the swap: the back buffer holds this frame only until then.
@@ -186,11 +200,21 @@ private:
     std::optional<long> frameLimit_;
     engine::desktop::DesktopWindow& window_;
     GameApp& app_;
+    engine::ReplayRecorder* recorder_;  // none without --record
     engine::gles::GlRenderer& renderer_;
     DrawCallTally drawCalls_;
 };
 
 }  // namespace
+
+// Writes the recorded input into `file` (opened before the game began, so a bad path is known at
+// once, not after a game) and closes it; false, with the reason on stderr, when it fails.
+bool writeRecording(std::FILE* file, const std::string& path, const std::string& text) {
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0) written = false;
+    if (!written) std::fprintf(stderr, "packitup: cannot write %s\n", path.c_str());
+    return written;
+}
 
 int main(int argc, char** argv) {
     Options options;
@@ -203,6 +227,11 @@ int main(int argc, char** argv) {
     if (std::string error; !readReplayOption(options, script, error)) return fail(error);
     if (std::string problem = refuseOverwritingTheScript(options, "--screenshot", options.screenshot); !problem.empty())
         return fail(problem);
+    if (std::string problem = refuseOverwritingTheScript(options, "--record", options.record); !problem.empty())
+        return fail(problem);
+    std::FILE* recording = nullptr;
+    if (!options.record.empty() && !(recording = std::fopen(options.record.c_str(), "w")))
+        return fail("cannot write " + options.record);
     std::optional<long> frameLimit = options.frames;
     if (!frameLimit && !script && !options.screenshot.empty()) frameLimit = kScreenshotFrames;
 
@@ -218,17 +247,26 @@ int main(int argc, char** argv) {
         return 3;
     }
 
+    // A recorded game names its seed, so it is chosen here rather than by the engine.
+    std::optional<uint32_t> seed = options.seed;
+    if (!seed && !options.record.empty()) seed = uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
+    std::optional<engine::ReplayRecorder> recorder;
+    if (!options.record.empty())
+        recorder.emplace("played on the desktop; replay with packitup-headless --seed " + std::to_string(*seed) + " --screen " +
+                         std::to_string(window.framebufferWidth()) + " " + std::to_string(window.framebufferHeight()));
+
     // After a script the frame time stays fixed, as the script played it.
     GameApp app;
     const FrameClock clock = script ? FrameClock::Fixed : FrameClock::Wall;
-    if (auto error = app.init({.assets = options.assets, .seed = options.seed, .clock = clock, .replay = std::move(script)})) {
+    if (auto error = app.init({.assets = options.assets, .seed = seed, .clock = clock, .replay = std::move(script)})) {
         std::fprintf(stderr, "content error: %s\n", error->text.c_str());
         return 2;
     }
     // Without an audio device there is no backend: the game plays on in silence.
     app.engine().service<engine::Audio>().setBackend(engine::openOpenAlAudio());
-    DesktopRun run(options, frameLimit, window, app);
-    const int status = run.play();
+    DesktopRun run(options, frameLimit, window, app, recorder ? &*recorder : nullptr);
+    int status = run.play();
     if (options.stats) run.printStats();
+    if (recorder && !writeRecording(recording, options.record, recorder->text())) status = 1;
     return status;
 }
