@@ -89,7 +89,7 @@ export const state = (page) => page.evaluate(() => window.packitup.state());
 // Resolves once the game has drawn `count` more frames than it had.
 export async function waitFrames(page, count) {
   const target = (await frames(page)) + count;
-  await page.waitForFunction((n) => window.packitup && window.packitup.frames >= n, target, { timeout: patience, polling: 20 });
+  await page.waitForFunction((n) => window.packitup && window.packitup.frames >= n, target, { timeout: patience, polling: 'raf' });
 }
 
 // Resolves to the first state for which `test(state)` holds (tested in the page, each frame or so).
