@@ -7,7 +7,8 @@
 
 CXX := em++
 OPT ?= -O2
-CXXFLAGS := -std=c++20 $(OPT) -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine \
+# The renderer is built for OpenGL ES 3.0, which is WebGL 2.
+CXXFLAGS := -std=c++20 $(OPT) -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
             -Isrc -isystem $(OBJ)/include -MMD -MP
 # Emscripten's GLFW for mouse and keys, WebGL 2 only, the browser only, no exceptions of ours.
 LDFLAGS := $(OPT) -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web \

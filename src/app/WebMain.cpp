@@ -20,7 +20,7 @@
 #include "app/Trace.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
-#include "platform/gl/GlRenderer.h"
+#include "platform/gles/GlRenderer.h"
 #include "platform/headless/ReplayRecorder.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPage.h"
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     game.canvas.attach(game.app.engine().inputQueue());
-    game.app.engine().service<engine::gl::GlRenderer>();
+    game.app.engine().service<engine::gles::GlRenderer>();
 
     // A recorded game is replayed with the same seed on a screen of the same size.
     game.recorder = std::make_unique<engine::ReplayRecorder>(
