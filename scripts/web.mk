@@ -2,8 +2,10 @@
 # kept between runs and built again only when the source or a header it includes has changed,
 # then the link into game.js, game.wasm and game.data (the assets, preloaded).
 #
-# Set by the caller: SOURCES (the .cpp files), OUT (the folder the page is served from), OBJ (the
-# objects' folder), FONT_CPP (the baked font atlas, made by the host's fontbake).
+# Set by the caller: SOURCES (every .cpp of the phone build; the other front ends' main() is
+# compiled too, so that nothing in them stops the phone build, but not linked), OUT (the folder
+# the page is served from), OBJ (the objects' folder), FONT_CPP (the baked font atlas, made by the
+# host's fontbake; the link only).
 
 CXX := em++
 OPT ?= -O2
@@ -12,21 +14,28 @@ CXXFLAGS := -std=c++20 $(OPT) -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-e
             -Isrc -isystem $(OBJ)/include -MMD -MP
 # Emscripten's GLFW for mouse and keys, WebGL 2 only, the browser only, no exceptions of ours.
 LDFLAGS := $(OPT) -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web \
-           -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 \
+           -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0 \
            -sEXPORTED_FUNCTIONS=_main,_packitup_state,_packitup_frames,_packitup_replay,_packitup_locate,_packitup_check \
            -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,ccall
 
-OBJECTS := $(patsubst %.cpp,$(OBJ)/%.o,$(SOURCES)) $(OBJ)/FontAtlasData.o
+OBJECTS := $(patsubst %.cpp,$(OBJ)/%.o,$(SOURCES))
+LINKED := $(filter-out $(OBJ)/src/app/DesktopMain.o $(OBJ)/src/app/HeadlessMain.o,$(OBJECTS)) $(OBJ)/FontAtlasData.o
 ASSETS := $(shell find assets -type f)
 
-$(OUT)/game.js: $(OBJECTS) $(ASSETS) scripts/web.mk
-	$(CXX) $(OBJECTS) $(LDFLAGS) --preload-file assets@/assets -o $@
+objects: $(OBJECTS)
 
+$(OUT)/game.js: $(OBJECTS) $(OBJ)/FontAtlasData.o $(ASSETS) scripts/web.mk
+	$(CXX) $(LINKED) $(LDFLAGS) --preload-file assets@/assets -o $@
+
+# A failed compile leaves no object behind that a later run would take for done.
+.DELETE_ON_ERROR:
+
+# The flags live in this file, so changing it compiles everything again.
 $(OBJ)/%.o: %.cpp scripts/web.mk
 	@mkdir -p $(dir $@)
-	$(CXX) $(CXXFLAGS) -c $< -o $@
+	@$(CXX) $(CXXFLAGS) -c $< -o $@ || { echo "em++ failed on $<" >&2; exit 1; }
 
 $(OBJ)/FontAtlasData.o: $(FONT_CPP) scripts/web.mk
-	$(CXX) $(CXXFLAGS) -c $< -o $@
+	@$(CXX) $(CXXFLAGS) -c $< -o $@
 
 -include $(OBJECTS:.o=.d)
