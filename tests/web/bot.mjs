@@ -126,7 +126,7 @@ export function bestMove(s) {
 async function bringIntoView(hand, index) {
   const pieceAt = async () => (await state(hand.page)).tray[index];
   if (inView(hand, await pieceAt())) return;
-  let step = (await pieceAt()).screen[0] > hand.width / 2 ? -12 : 12;  // the row follows the finger
+  let step = (await pieceAt()).screen[0] > hand.width / 2 ? -24 : 24;  // the row follows the finger
   await hand.down([hand.width / 2, hand.height * 0.14]);  // above the strip where a drag cancels
   await hand.by(step > 0 ? hand.width * 0.11 : -hand.width * 0.11, 0);  // past the drag threshold
   const startX = (await pieceAt()).screen[0];

@@ -86,10 +86,22 @@ export async function openGame(browser, origin, { query = '', device = phone, co
 export const frames = (page) => page.evaluate(() => (window.packitup ? window.packitup.frames : 0));
 export const state = (page) => page.evaluate(() => window.packitup.state());
 
-// Resolves once the game has drawn `count` more frames than it had.
+// Resolves once the game has drawn `count` more frames than it had (one round trip: the page
+// counts them on its animation frames, after the game's own).
 export async function waitFrames(page, count) {
-  const target = (await frames(page)) + count;
-  await page.waitForFunction((n) => window.packitup && window.packitup.frames >= n, target, { timeout: patience, polling: 'raf' });
+  await page.evaluate((n) => new Promise((resolve, reject) => {
+    const target = window.packitup.frames + n;
+    const giveUp = setTimeout(() => reject(new Error(`the game drew no ${n} frames`)), 120_000);
+    const look = () => {
+      if (window.packitup.frames >= target) {
+        clearTimeout(giveUp);
+        resolve();
+      } else {
+        requestAnimationFrame(look);
+      }
+    };
+    requestAnimationFrame(look);
+  }), count);
 }
 
 // Resolves to the first state for which `test(state)` holds (tested in the page, each frame or so).
