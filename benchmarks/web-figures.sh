@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# web-figures.sh BUILD_DIR: the web game's figures, each beside its budget, in the rows of ./bench's
+# table: the whole download as served (html, js, wasm, data, each gzipped) with what weighs most,
+# and the headless frame of play built for the web and run under node against the same frame
+# built natively (BUILD_DIR's packitup-drag-frame). Builds the web game first (scripts/web-build).
+# Exits 0 when the figures are within budget, 3 when one is over, 1 on a failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=$1
+download_budget_kb=250
+node_ratio_budget=2.5
+
+row() { printf '%-60s %12s %12s\n' "$@"; }
+
+scripts/web-build >/dev/null || { row "web download, gzip" "failed" "<= ${download_budget_kb} KB"; exit 1; }
+status=0
+
+# --- the download ---
+total=0
+parts=""
+for file in index.html game.js game.wasm game.data; do
+  bytes=$(gzip -9c "build/web/$file" | wc -c)
+  total=$((total + bytes))
+  parts="$parts $file $((bytes / 1024)) KB,"
+done
+row "web download, gzip (html + js + wasm + data)" "$((total / 1024)) KB" "<= ${download_budget_kb} KB"
+echo "  by file:${parts%,}"
+[ $((total / 1024)) -le $download_budget_kb ] || status=3
+
+# --- the frame under node ---
+objects=build/web-objects
+node_bench=build/web-bench/drag-frame.js
+mkdir -p build/web-bench
+# The game and the engine without the page's canvas and renderer, as the native headless runner has it.
+mapfile -t linked < <(find "$objects/src" "$objects/FontAtlasData.o" -name '*.o' -not -path '*/src/app/*Main.o' \
+                        -not -path '*/platform/web/*' -not -path '*/platform/gles/*' | sort)
+NODE_PATH=/usr/share/nodejs em++ -std=c++20 -O2 -DPACKITUP_GLES -Isrc -isystem "$objects/include" \
+  benchmarks/DragFrame.cpp "${linked[@]}" -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 \
+  -sMALLOC=emmalloc -o "$node_bench" 2>/dev/null || { row "the frame under node" "failed" ""; exit 1; }
+native=$("$build/benchmarks/packitup-drag-frame" assets) || { row "the native frame" "failed" ""; exit 1; }
+# This Emscripten's loader would fetch() the wasm, which node's fetch refuses for a file path.
+under_node=$(node --no-experimental-fetch "$node_bench" assets) || { row "the frame under node" "failed" ""; exit 1; }
+ratio=$(awk -v a="$under_node" -v b="$native" 'BEGIN { printf "%.2f", a / b }')
+row "headless frame under node / native (${under_node} / ${native} us)" "${ratio} x" "<= ${node_ratio_budget} x"
+awk -v r="$ratio" -v b="$node_ratio_budget" 'BEGIN { exit !(r <= b) }' || status=3
+exit $status
