@@ -14,7 +14,7 @@ mkdir -p "$outdir"
 recorded="$outdir/recorded.replay"
 rm -f "$recorded"
 
-xvfb-run -a -s "-screen 0 1200x2000x24" "$packitup" --assets "$assets" --seed 7 --screen 1080 1920 \
+SCREEN=1200x2000x24 "$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 7 --screen 1080 1920 \
   --replay "$replay" --record "$recorded" >/dev/null || { echo "packitup --record failed"; exit 1; }
 header=$(grep -oE -- '--seed [0-9]+ --screen [0-9]+ [0-9]+' "$recorded") ||
   { echo "the recording does not say how to replay it:"; head -3 "$recorded"; exit 1; }
