@@ -33,7 +33,7 @@ node_bench=build/web-bench/drag-frame.js
 mkdir -p build/web-bench
 # The game and the engine without the page's canvas and renderer, as the native headless runner has it.
 mapfile -t linked < <(find "$objects/src" "$objects/FontAtlasData.o" -name '*.o' -not -path '*/src/app/*Main.o' \
-                        -not -path '*/platform/web/*' -not -path '*/platform/gles/*' | sort)
+                        -not -path '*/platform/web/*' -not -path '*/platform/gles/*' -not -path '*/platform/openal/*' | sort)
 NODE_PATH=/usr/share/nodejs em++ -std=c++20 -O2 -DPACKITUP_GLES -Isrc -isystem "$objects/include" \
   benchmarks/DragFrame.cpp "${linked[@]}" -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 \
   -sMALLOC=emmalloc -o "$node_bench" 2>/dev/null || { row "the frame under node" "failed" ""; exit 1; }

@@ -19,7 +19,9 @@ LDFLAGS := $(OPT) -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENV
            -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,ccall
 
 OBJECTS := $(patsubst %.cpp,$(OBJ)/%.o,$(SOURCES))
-LINKED := $(filter-out $(OBJ)/src/app/DesktopMain.o $(OBJ)/src/app/HeadlessMain.o,$(OBJECTS)) $(OBJ)/FontAtlasData.o
+# The page plays without sound for now: the OpenAL backend is compiled, not linked.
+LINKED := $(filter-out $(OBJ)/src/app/DesktopMain.o $(OBJ)/src/app/HeadlessMain.o $(OBJ)/src/platform/openal/%,$(OBJECTS)) \
+          $(OBJ)/FontAtlasData.o
 ASSETS := $(shell find assets -type f)
 
 objects: $(OBJECTS)
