@@ -8,6 +8,7 @@
 // worth of time every frame). For tests and tools the page also offers, through the functions
 // below, the latest trace object, the frames drawn, and the player's input as a replay script.
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -28,7 +29,8 @@
 namespace {
 
 constexpr const char* kAssets = "/assets";  // where --preload-file puts them
-constexpr long kFramesBeforeSceneIsUp = 10;  // a new level's decor appears over its first frames
+constexpr long kFramesBeforeSceneIsUp = 10;  // a new level's decor, or a screen, appears over its first frames
+constexpr const char* kLoadingScreen = "Pel_FakeLoad(Clone)";  // covers the scene while a level is built
 
 struct Options : CommonOptions {
     bool trace = false;
@@ -40,14 +42,21 @@ struct WebGame {
     GameApp app;
     std::unique_ptr<engine::ReplayRecorder> recorder;
     long framesDrawn = 0;
-    int levelShown = -1;    // the level whose colours are around the canvas
-    long backgroundDue = 0;  // the frame that reads them
+    int levelShown = -1;      // the level and the number of open screens whose colours are
+    std::size_t screensShown = 0;  // around the canvas
+    long backgroundDue = 0;   // the frame that reads them again, or 0 when none is due
     bool hidden = false;     // the page was hidden at the latest animation frame
     std::optional<double> lastNow;  // the clock at the latest frame run
     double timeHidden = 0;   // seconds the page spent hidden, kept off the game's clock
 };
 
 WebGame* theGame = nullptr;
+
+bool loadingScreenOpen() {
+    for (const auto& screen : GameManager::Istance().openScreens())
+        if (screen && screen->name() == kLoadingScreen) return true;
+    return false;
+}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "packitup: %s\n", message.c_str());
@@ -84,14 +93,20 @@ void frame(double now) {
     if (game.recorder) game.recorder->recordFrame(engine::Time::deltaTime(), game.app.engine().input());
 
     if (game.framesDrawn == 1) engine::web::showFirstFrame();
-    // The colours around the canvas follow the level's scene, read once its decor is up and while
-    // this frame is still there to read.
+    // The colours around the canvas follow what the canvas shows at its edges: read again a few
+    // frames after the level or its screens change, once the decor is up, never from the loading
+    // screen, and while this frame is still there to read.
     const int level = GameManager::Istance().whichLevel;
-    if (level != game.levelShown) {
+    const std::size_t screens = GameManager::Istance().openScreens().size();
+    if (level != game.levelShown || screens != game.screensShown) {
         game.levelShown = level;
+        game.screensShown = screens;
         game.backgroundDue = game.framesDrawn + kFramesBeforeSceneIsUp;
     }
-    if (game.framesDrawn == game.backgroundDue) engine::web::setPageBackground(engine::web::edgeBackground(game.canvas.height()));
+    if (game.backgroundDue != 0 && game.framesDrawn >= game.backgroundDue && !loadingScreenOpen()) {
+        engine::web::setPageBackground(engine::web::edgeBackground(game.canvas.height()));
+        game.backgroundDue = 0;
+    }
 }
 
 }  // namespace

@@ -62,8 +62,10 @@ test('in a landscape window, the portrait game is centred with the scene around 
   const game = await openGame(session.browser, session.origin, { device: { ...desktop, viewport: { width: 1280, height: 720 } } });
   try {
     const { page } = game;
-    await waitState(page, (s) => s.frame > 30);
-    await waitFrames(page, 5);
+    // The page reads the scene's edges once the loading screen is gone and her talk is up.
+    await waitState(page, (s) => s.screens.includes('TalkUI(Clone)'));
+    await page.waitForFunction(() => document.documentElement.style.getPropertyValue('--scene') !== '');
+    await waitFrames(page, 2);
     const canvas = await canvasGeometry(page);
     assert.ok(canvas.height === 720 && Math.abs(canvas.width - (720 * 9) / 16) < 1, `canvas ${canvas.width} x ${canvas.height}`);
     assert.ok(Math.abs(canvas.left + canvas.width / 2 - 640) < 1, 'the canvas is not centred');
