@@ -20,8 +20,8 @@ row() { printf '%-60s %12s %12s\n' "$@"; }
 in_a_window() {
   if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     "$@"
-  elif command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  elif command -v Xvfb >/dev/null; then
+    scripts/in-a-window "$@"
   else
     return 4
   fi
@@ -55,12 +55,12 @@ check_the_replay_packs || exit 1
 output=$(in_a_window "$packitup" --assets assets --seed 1 --replay "$replay" --stats 2>&1)
 status=$?
 if [ "$status" -eq 4 ]; then
-  echo "draw calls per frame and peak memory, desktop: left out, no display and no xvfb-run to open a window on"
+  echo "draw calls per frame and peak memory, desktop: left out, no display and no Xvfb to open a window on"
   exit 0
 elif [ "$status" -eq 3 ]; then
   echo "draw calls per frame and peak memory, desktop: left out, ${output#packitup: }"
   exit 0
-elif grep -q '^xvfb-run: error' <<<"$output"; then
+elif grep -q '^in-a-window: ' <<<"$output"; then
   echo "draw calls per frame and peak memory, desktop: left out, Xvfb would not start"
   exit 0
 fi

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # draws-a-scene.sh PACKITUP PNG_COLOURS ASSETS OUT.png: renders 120 frames of the game in a
-# 540 x 960 window under Xvfb, and checks the screenshot shows a scene. Exits 77 without xvfb-run.
+# 540 x 960 window under Xvfb, and checks the screenshot shows a scene. Exits 77 without Xvfb.
 set -uo pipefail
 packitup=$1 checker=$2 assets=$3 out=$4
 
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed: no screen to draw on"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: no screen to draw on"; exit 77; }
 rm -f "$out"
 # Mesa's driver, which libGL loads and unloads itself, leaves a few small blocks that the leak
 # checker of a sanitized build cannot trace to any module; our own code is leak-checked elsewhere.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 1 --frames 120 --screenshot "$out"
+"$(dirname "$0")/../../scripts/in-a-window" "$packitup" --assets "$assets" --seed 1 --frames 120 --screenshot "$out"
 status=$?
 [ "$status" -eq 0 ] || { echo "packitup exited $status"; exit 1; }
 [ -f "$out" ] || { echo "no screenshot at $out"; exit 1; }

@@ -3,11 +3,11 @@
 # play screen of level 1 once a piece is packed and the fill bar has had time to rise, and the same
 # moment with nothing packed, in a 540 x 960 window under Xvfb. Checks that the bar's filled part is
 # longer with the piece, and that each time it is as long as the box is full by the headless trace
-# of the same replay. Exits 77 without xvfb-run.
+# of the same replay. Exits 77 without Xvfb.
 set -uo pipefail
 packitup=$1 headless=$2 run=$3 assets=$4 outdir=$5
 
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed: no screen to draw on"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: no screen to draw on"; exit 77; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$outdir"
 
@@ -38,7 +38,7 @@ measure() {  # measure NAME: "FILL RUN", the trace's fill and the bar's filled r
   fill=$(tail -n 1 "$outdir/$1.jsonl" | grep -o '"fill":[0-9.e+-]*' | cut -d: -f2)
   [ -n "$fill" ] || { echo "no fill in the trace of $1" >&2; return 1; }
   rm -f "$outdir/$1.png"
-  "$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 1 \
+  "$(dirname "$0")/../../scripts/in-a-window" "$packitup" --assets "$assets" --seed 1 \
     --replay "$outdir/$1.replay" --screenshot "$outdir/$1.png" >&2  # its log is not the measure
   local status=$?
   [ "$status" -eq 0 ] || { echo "packitup exited $status on $1" >&2; return 1; }

@@ -4,17 +4,17 @@
 # game played by a replay in the window, so that it is known), with the seed and screen the file
 # names; a file that cannot be written, or that is the script being played, is refused before any
 # window opens.
-# The window runs under Xvfb; exits 77 without xvfb-run.
+# The window runs under Xvfb; exits 77 without Xvfb.
 set -uo pipefail
 packitup=$1 headless=$2 assets=$3 replay=$4 outdir=$5
 
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed: no screen to draw on"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: no screen to draw on"; exit 77; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$outdir"
 recorded="$outdir/recorded.replay"
 rm -f "$recorded"
 
-SCREEN=1200x2000x24 "$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 7 --screen 1080 1920 \
+SCREEN=1200x2000x24 "$(dirname "$0")/../../scripts/in-a-window" "$packitup" --assets "$assets" --seed 7 --screen 1080 1920 \
   --replay "$replay" --record "$recorded" >/dev/null || { echo "packitup --record failed"; exit 1; }
 header=$(grep -oE -- '--seed [0-9]+ --screen [0-9]+ [0-9]+' "$recorded") ||
   { echo "the recording does not say how to replay it:"; head -3 "$recorded"; exit 1; }

@@ -2,11 +2,11 @@
 # refuses-what-it-cannot-draw-or-write.sh PACKITUP ASSETS OUTDIR: a screen larger than a GL context
 # is sure to hold and a screenshot over the replay script are refused before any window opens; a
 # screenshot that cannot be written (a full disk, a file that takes no writes) is an error with
-# exit 1, not a run that passes for taken. The window runs under Xvfb; exits 77 without xvfb-run.
+# exit 1, not a run that passes for taken. The window runs under Xvfb; exits 77 without Xvfb.
 set -uo pipefail
 packitup=$1 assets=$2 outdir=$3
 
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed: no screen to draw on"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: no screen to draw on"; exit 77; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$outdir"
 script="$outdir/two-frames.replay"
@@ -19,7 +19,7 @@ expect_failure() {
   local how=$1 message=$2
   shift 2
   local run=(env -u DISPLAY -u WAYLAND_DISPLAY)
-  [ "$how" = in-a-window ] && run=("$(dirname "$0")/in-a-window.sh")
+  [ "$how" = in-a-window ] && run=("$(dirname "$0")/../../scripts/in-a-window")
   local errors status
   errors=$("${run[@]}" "$packitup" --assets "$assets" --seed 1 "$@" 2>&1 >/dev/null)
   status=$?

@@ -3,11 +3,11 @@
 # kind of run (live frames, a replay, a replay run on by --frames, a replay ending in a
 # screenshot), counting each frame drawn once and the screenshot's redraw not at all; without
 # --stats they are not printed; a misused --stats is refused before any window opens.
-# The window runs under Xvfb; exits 77 without xvfb-run.
+# The window runs under Xvfb; exits 77 without Xvfb.
 set -uo pipefail
 packitup=$1 assets=$2 outdir=$3
 
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed: no screen to draw on"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: no screen to draw on"; exit 77; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$outdir"
 script="$outdir/five-frames.replay"
@@ -19,7 +19,7 @@ expect_stats() {
   local what=$1 frames=$2
   shift 2
   local output status
-  output=$("$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 1 "$@" 2>&1)
+  output=$("$(dirname "$0")/../../scripts/in-a-window" "$packitup" --assets "$assets" --seed 1 "$@" 2>&1)
   status=$?
   [ "$status" -eq 0 ] || { echo "$what: packitup exited $status: $output"; return 1; }
   local draws memory

@@ -3,11 +3,11 @@
 # packs one piece, then holds another with one cell over the packed piece and one over the empty
 # floor beside it, and screenshots that in a 540 x 960 window under Xvfb, together with the same
 # moment with nothing picked. Checks that green and red guides show under the held piece and were
-# not there before the pick. Exits 77 without xvfb-run.
+# not there before the pick. Exits 77 without Xvfb.
 set -uo pipefail
 packitup=$1 headless=$2 guides=$3 assets=$4 outdir=$5
 
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed: no screen to draw on"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: no screen to draw on"; exit 77; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$outdir"
 
@@ -58,7 +58,7 @@ echo "idle: $idle"
 
 shoot() {  # shoot NAME: the desktop window at the end of NAME.replay
   rm -f "$outdir/$1.png"
-  "$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 1 \
+  "$(dirname "$0")/../../scripts/in-a-window" "$packitup" --assets "$assets" --seed 1 \
     --replay "$outdir/$1.replay" --screenshot "$outdir/$1.png"
   local status=$?
   [ "$status" -eq 0 ] || { echo "packitup exited $status on $1" >&2; return 1; }

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # types-the-talk-line.sh PACKITUP PNG_INK ASSETS OUTDIR: screenshots the talk screen early in her
 # first line and again once it is typed out, in a 540 x 960 window under Xvfb, and checks that the
-# line's rectangle holds some dark text early and clearly more later. Exits 77 without xvfb-run.
+# line's rectangle holds some dark text early and clearly more later. Exits 77 without Xvfb.
 set -uo pipefail
 packitup=$1 ink=$2 assets=$3 outdir=$4
 
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed: no screen to draw on"; exit 77; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: no screen to draw on"; exit 77; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$outdir"
 # The talk label spans reference x 80..1000, y 100..460 from the bottom of 1080 x 1920; at half
@@ -16,7 +16,7 @@ shoot() {  # shoot NAME FRAMES: the talk screen FRAMES frames after it appears
   local script="$outdir/$1.replay" png="$outdir/$1.png"
   printf 'waitfor screen TalkUI(Clone)\nwait %s\n' "$2" >"$script"
   rm -f "$png"
-  "$(dirname "$0")/in-a-window.sh" "$packitup" --assets "$assets" --seed 1 --replay "$script" --screenshot "$png"
+  "$(dirname "$0")/../../scripts/in-a-window" "$packitup" --assets "$assets" --seed 1 --replay "$script" --screenshot "$png"
   local status=$?
   [ "$status" -eq 0 ] || { echo "packitup exited $status on $1" >&2; return 1; }
   "$ink" "$png" $region
