@@ -57,9 +57,13 @@ export async function openBrowser({ files } = {}) {
     origin,
     server,
     async close() {
-      await browser.close();
-      if (server.listening) await new Promise((resolve) => server.close(resolve));
-      if (dir !== webDir) rmSync(dir, { recursive: true, force: true });
+      try {
+        await browser.close();
+      } finally {
+        server.closeAllConnections();
+        if (server.listening) await new Promise((resolve) => server.close(resolve));
+        if (dir !== webDir) rmSync(dir, { recursive: true, force: true });
+      }
     },
   };
 }
