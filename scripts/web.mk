@@ -19,7 +19,8 @@ LDFLAGS := $(OPT) -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENV
            -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,ccall
 
 OBJECTS := $(patsubst %.cpp,$(OBJ)/%.o,$(SOURCES))
-# The page plays without sound for now: the OpenAL backend is compiled, not linked.
+# The page sounds through its own small Web Audio backend (src/platform/web/WebAudio), a seventh
+# of what Emscripten's OpenAL adds to the download: the OpenAL backend is compiled, not linked.
 LINKED := $(filter-out $(OBJ)/src/app/DesktopMain.o $(OBJ)/src/app/HeadlessMain.o $(OBJ)/src/platform/openal/%,$(OBJECTS)) \
           $(OBJ)/FontAtlasData.o
 ASSETS := $(shell find assets -type f)

@@ -1,5 +1,5 @@
-// The game in a phone's browser (or any browser with WebGL 2), played by touch, or by mouse and the
-// W key. index.html passes the page's parameters as the command line:
+// The game in a phone's browser (or any browser with WebGL 2), played by touch, or by mouse, the
+// W key (the lid) and the M key (the sound). index.html passes the page's parameters as the command line:
 //
 //   game.js [--seed N] [--replay SCRIPT] [--trace]
 //
@@ -7,12 +7,17 @@
 // --trace keeps every frame's trace line in window.packitup.trace (for tests: it costs a frame's
 // worth of time every frame). For tests and tools the page also offers, through the functions
 // below, the latest trace object, the frames drawn, and the player's input as a replay script.
+//
+// The sound plays through the page's Web Audio once the player has touched the page. The player's
+// mute is kept by the page between visits; a replay neither reads nor changes it, so that it sounds
+// (and traces) as in packitup-headless. A phone that can buzzes on a pick, a pack and a refusal.
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
@@ -20,9 +25,12 @@
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
 #include "core/GameManager.h"
+#include "core/GameSounds.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/gles/GlRenderer.h"
 #include "platform/headless/ReplayRecorder.h"
+#include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPage.h"
 
@@ -31,6 +39,7 @@ namespace {
 constexpr const char* kAssets = "/assets";  // where --preload-file puts them
 constexpr long kFramesBeforeSceneIsUp = 10;  // a new level's decor, or a screen, appears over its first frames
 constexpr const char* kLoadingScreen = "Pel_FakeLoad(Clone)";  // covers the scene while a level is built
+constexpr const char* kMutedSetting = "packitup.muted";
 
 struct Options : CommonOptions {
     bool trace = false;
@@ -48,6 +57,7 @@ struct WebGame {
     bool hidden = false;     // the page was hidden at the latest animation frame
     std::optional<double> lastNow;  // the clock at the latest frame run
     double timeHidden = 0;   // seconds the page spent hidden, kept off the game's clock
+    std::optional<bool> mutedKept;  // the mute the page keeps for the player; none in a replay
 };
 
 WebGame* theGame = nullptr;
@@ -56,6 +66,25 @@ bool loadingScreenOpen() {
     for (const auto& screen : GameManager::Istance().openScreens())
         if (screen && screen->name() == kLoadingScreen) return true;
     return false;
+}
+
+// What the phone's buzz says of the effects started this frame: a short tick for a pick or a
+// pack, a double one for a refusal. Muted, nothing starts, so nothing buzzes. One buzz a frame at
+// most, as a new one cuts the one before short.
+const std::vector<int>* buzzFor(const std::vector<std::string>& sounds) {
+    static const std::vector<int> tick{15}, doubleTick{15, 60, 15};
+    for (const std::string& sound : sounds) {
+        if (sound == soundName(GameSound::Refused)) return &doubleTick;
+        if (sound == soundName(GameSound::Pick) || sound == soundName(GameSound::Pack)) return &tick;
+    }
+    return nullptr;
+}
+
+// The player's mute, kept by the page whenever it changes.
+void keepMuted(WebGame& game, const engine::Audio& audio) {
+    if (!game.mutedKept || *game.mutedKept == audio.muted()) return;
+    game.mutedKept = audio.muted();
+    engine::web::keepFlag(kMutedSetting, audio.muted());
 }
 
 int fail(const std::string& message) {
@@ -91,6 +120,9 @@ void frame(double now) {
     if (result != GameApp::FrameResult::Ran) return;
     ++game.framesDrawn;
     if (game.recorder) game.recorder->recordFrame(engine::Time::deltaTime(), game.app.engine().input());
+    const engine::Audio& audio = game.app.engine().service<engine::Audio>();
+    if (const std::vector<int>* buzz = buzzFor(audio.thisFrame())) engine::web::vibrate(*buzz);
+    keepMuted(game, audio);
 
     if (game.framesDrawn == 1) engine::web::showFirstFrame();
     // The colours around the canvas follow what the canvas shows at its edges: read again a few
@@ -160,11 +192,18 @@ int main(int argc, char** argv) {
     // The seed is chosen here, not by the engine, so that the recorded game can name it.
     const uint32_t seed = options.seed.value_or(uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
     GameOptions gameOptions{.assets = options.assets, .seed = seed, .clock = FrameClock::Wall};
+    const bool replaying = script.has_value();
     gameOptions.replay = std::move(script);
     if (options.trace) gameOptions.trace = engine::web::publishTraceLine;
     if (auto error = game.app.init(std::move(gameOptions))) {
         std::fprintf(stderr, "content error: %s\n", error->text.c_str());
         return 2;
+    }
+    engine::Audio& audio = game.app.engine().service<engine::Audio>();
+    audio.setBackend(engine::web::openWebAudio());  // none without Web Audio: the game plays on in silence
+    if (!replaying) {
+        audio.setMuted(engine::web::keptFlag(kMutedSetting).value_or(false));
+        game.mutedKept = audio.muted();
     }
     game.canvas.attach(game.app.engine().inputQueue());
     game.app.engine().service<engine::gles::GlRenderer>();

@@ -63,9 +63,10 @@ void onButton(GLFWwindow* /*window*/, int button, int action, int /*mods*/) {
 }
 
 void onKey(GLFWwindow* /*window*/, int key, int /*scancode*/, int action, int /*mods*/) {
-    if (!theCanvas || !theCanvas->queue() || key != GLFW_KEY_W) return;
-    if (action == GLFW_PRESS) theCanvas->queue()->keyDown(Key::W);
-    else if (action == GLFW_RELEASE) theCanvas->queue()->keyUp(Key::W);
+    if (!theCanvas || !theCanvas->queue() || (key != GLFW_KEY_W && key != GLFW_KEY_M)) return;
+    const Key which = key == GLFW_KEY_W ? Key::W : Key::M;
+    if (action == GLFW_PRESS) theCanvas->queue()->keyDown(which);
+    else if (action == GLFW_RELEASE) theCanvas->queue()->keyUp(which);
 }
 
 }  // namespace

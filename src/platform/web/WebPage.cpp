@@ -39,6 +39,26 @@ EM_JS(void, pageBackground, (const char* background), {
     document.documentElement.style.setProperty('--scene', UTF8ToString(background));
 });
 EM_JS(void, pageTraceLine, (const char* line), { window['packitup']['trace'].push(UTF8ToString(line)); });
+// Reading localStorage itself throws where the browser blocks it.
+EM_JS(int, pageKeptFlag, (const char* name), {
+    try {
+        var value = localStorage.getItem(UTF8ToString(name));
+        return value == '1' ? 1 : value == '0' ? 0 : -1;
+    } catch (e) {
+        return -1;
+    }
+});
+EM_JS(void, pageKeepFlag, (const char* name, int value), {
+    try {
+        localStorage.setItem(UTF8ToString(name), value ? '1' : '0');
+    } catch (e) {
+    }
+});
+EM_JS(void, pageVibrate, (const int* pattern, int count), {
+    var activation = navigator['userActivation'];
+    if (!navigator['vibrate'] || (activation && !activation['hasBeenActive'])) return;
+    navigator['vibrate'](Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
+});
 
 void runEveryAnimationFrame(std::function<void(double nowSeconds)> frame) {
     frameCallback() = std::move(frame);
@@ -61,6 +81,20 @@ void setPageBackground(const std::string& background) {
 
 void publishTraceLine(const std::string& line) {
     pageTraceLine(line.c_str());
+}
+
+std::optional<bool> keptFlag(const char* name) {
+    const int value = pageKeptFlag(name);
+    if (value < 0) return std::nullopt;
+    return value == 1;
+}
+
+void keepFlag(const char* name, bool value) {
+    pageKeepFlag(name, value ? 1 : 0);
+}
+
+void vibrate(const std::vector<int>& pattern) {
+    if (!pattern.empty()) pageVibrate(pattern.data(), int(pattern.size()));
 }
 
 }  // namespace engine::web

@@ -1,10 +1,13 @@
 // The page around the game: the browser's animation frame that runs it, and what the game tells
 // the page (its first frame is up, the colour to show around a portrait game in a landscape
-// window, the trace lines a test asked for). The page's side of these is in index.html.
+// window, the trace lines a test asked for), what the page keeps for the player between visits,
+// and the phone's buzz. The page's side of these is in index.html.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::web {
 
@@ -23,5 +26,15 @@ void showFirstFrame();
 void setPageBackground(const std::string& background);
 // Adds one trace line to window.packitup.trace.
 void publishTraceLine(const std::string& line);
+
+// A yes-or-no setting the page keeps for the player between visits (in localStorage), or none when
+// none was kept or the browser keeps nothing for this page (storage blocked, as in private mode).
+std::optional<bool> keptFlag(const char* name);
+// Keeps it, where the browser lets the page keep anything; where not, it lasts as long as the page.
+void keepFlag(const char* name, bool value);
+
+// Buzzes the phone: milliseconds on, off, on... Nothing where the browser cannot, or before the
+// player has touched the page (the browser would refuse it, and say so in the console).
+void vibrate(const std::vector<int>& pattern);
 
 }  // namespace engine::web
