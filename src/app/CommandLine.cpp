@@ -44,6 +44,15 @@ std::string takeNameValue(const char* option, const char* wants, const std::func
     return "";
 }
 
+std::string takeFrameCount(const std::function<const char*()>& value, std::optional<long>& out) {
+    long long frames = 0;
+    const char* v = value();
+    if (!v || !parseWholeNumber(v, 1, 100000000, frames))
+        return refusedValue("--frames takes a whole number of frames from 1 to 100000000", v);
+    out = long(frames);
+    return "";
+}
+
 std::string refusedValue(const std::string& wants, const char* text) {
     return text ? wants + ", not " + engine::quoted(text) : wants;
 }

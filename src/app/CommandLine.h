@@ -40,6 +40,9 @@ std::string refusedValue(const std::string& wants, const char* text);
 std::string takeNameValue(const char* option, const char* wants, const std::function<const char*()>& value,
                           std::string& out);
 
+// --frames N's value into `out`: "" when all is well, else what is wrong.
+std::string takeFrameCount(const std::function<const char*()>& value, std::optional<long>& out);
+
 // The option lines of --help: the shared ones (`screen` says the front end's default size), the
 // front end's `ownOptions` (lines like "  --trace FILE       writes...\n"), then --help itself.
 std::string optionsHelp(const std::string& screen, const std::string& ownOptions);

@@ -61,11 +61,7 @@ int fail(const std::string& message) {
 std::string parseArguments(int argc, char** argv, Options& options) {
     auto takeOwn = [&](const std::string& arg, const auto& value) -> std::optional<std::string> {
         if (arg == "--frames") {
-            long long frames = 0;
-            const char* v = value();
-            if (!v || !parseWholeNumber(v, 1, 100000000, frames))
-                return refusedValue("--frames takes a whole number of frames from 1 to 100000000", v);
-            options.frames = long(frames);
+            return takeFrameCount(value, options.frames);
         } else if (arg == "--screenshot") {
             return takeNameValue("--screenshot", "a file", value, options.screenshot);
         } else if (arg == "--record") {

@@ -1,121 +1,27 @@
 #include "app/Trace.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "box/Box.h"
 #include "core/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/JsonWriter.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Ui.h"
-#include "platform/Utf8.h"
 #include "presentation/GirdFriend.h"
 #include "app/ReplayHooks.h"
 #include "pieces/SlectCube.h"
 
 namespace {
 
-// A little JSON writer: values are appended in order, commas come by themselves.
-class JsonLine {
-public:
-    JsonLine& key(const char* name) {
-        comma();
-        out_ += '"';
-        out_ += name;
-        out_ += "\":";
-        pendingValue_ = true;
-        return *this;
-    }
-    // Well-formed UTF-8 passes through as it is. A bad byte, from content, a log line or anywhere,
-    // is written as \ufffd, the character it reads as, so that every line stays valid UTF-8 and JSON.
-    JsonLine& string(const std::string& text) {
-        comma();
-        out_ += '"';
-        for (size_t at = 0; at < text.size();) {
-            const engine::utf8::Decoded decoded = engine::utf8::decodeAt(text, at);
-            const unsigned char c = static_cast<unsigned char>(text[at]);
-            if (!decoded.wellFormed) {
-                out_ += "\\ufffd";
-            } else if (c == '"' || c == '\\') {
-                out_ += '\\';
-                out_ += char(c);
-            } else if (c == '\n') {
-                out_ += "\\n";
-            } else if (c < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out_ += escaped;
-            } else {
-                out_.append(text, at, decoded.length);
-            }
-            at += decoded.length;
-        }
-        out_ += '"';
-        return *this;
-    }
-    // Shortest form that reads back as the same float; not-a-number and infinities as null.
-    JsonLine& number(double value) {
-        comma();
-        if (!std::isfinite(value)) {
-            out_ += "null";
-            return *this;
-        }
-        char text[32];
-        std::snprintf(text, sizeof text, "%.9g", value);
-        out_ += text;
-        return *this;
-    }
-    JsonLine& boolean(bool value) {
-        comma();
-        out_ += value ? "true" : "false";
-        return *this;
-    }
-    JsonLine& null() {
-        comma();
-        out_ += "null";
-        return *this;
-    }
-    JsonLine& open(char bracket) {
-        comma();
-        out_ += bracket;
-        first_ = true;
-        return *this;
-    }
-    JsonLine& close(char bracket) {
-        out_ += bracket;
-        first_ = false;
-        return *this;
-    }
-    template <class V>
-    JsonLine& vector(const V& v, int n) {
-        open('[');
-        for (int i = 0; i < n; ++i) number(v[i]);
-        return close(']');
-    }
-    const std::string& text() const { return out_; }
-
-private:
-    void comma() {
-        if (pendingValue_) {
-            pendingValue_ = false;
-            return;
-        }
-        if (!first_) out_ += ',';
-        first_ = false;
-    }
-    std::string out_;
-    bool first_ = true;
-    bool pendingValue_ = false;
-};
-
 Box* findBox() {
     engine::GameObject* box = engine::Engine::current().scene().find("Box");
     return box ? box->getComponent<Box>() : nullptr;
 }
 
-void writeHeld(JsonLine& json, const Box* box) {
+void writeHeld(engine::JsonWriter& json, const Box* box) {
     json.key("held");
     if (!box || !box->m_cube) {
         json.null();
@@ -125,7 +31,7 @@ void writeHeld(JsonLine& json, const Box* box) {
     json.key("pivot").vector(box->Pos, 3).key("valid").boolean(box->isPut).close('}');
 }
 
-void writeBox(JsonLine& json, const Box* box) {
+void writeBox(engine::JsonWriter& json, const Box* box) {
     json.key("box");
     if (!box) {
         json.null();
@@ -148,7 +54,7 @@ std::string talkLine() {
     return text ? text->visibleText() : "";
 }
 
-void writeGirl(JsonLine& json) {
+void writeGirl(engine::JsonWriter& json) {
     engine::GameObject* object = engine::Engine::current().scene().find("GirdFriend");
     auto* girl = object ? object->getComponent<GirdFriend>() : nullptr;
     auto* animator = object ? object->getComponent<engine::Animator>() : nullptr;
@@ -173,7 +79,7 @@ bool meshesShown(const engine::GameObject& object) {
 
 bool shownInTray(const engine::GameObject& piece) { return piece.activeInHierarchy() && meshesShown(piece); }
 
-void writeTray(JsonLine& json) {
+void writeTray(engine::JsonWriter& json) {
     json.key("tray").open('[');
     engine::GameObject* tray = engine::Engine::current().scene().find("Cubes");
     const engine::ReplayHooks hooks = gameReplayHooks();
@@ -195,7 +101,7 @@ void writeTray(JsonLine& json) {
 std::string traceFrame() {
     GameManager& game = GameManager::Istance();
     Box* box = findBox();
-    JsonLine json;
+    engine::JsonWriter json;
     json.open('{');
     json.key("frame").number(double(engine::Time::frameCount())).key("t").number(engine::Time::time());
     json.key("state").string(engine::enumName(game.gameState)).key("level").number(game.whichLevel);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Bad command lines and files are refused before the first frame: exit code 1, a message on
-# stderr that says what is wrong, and no frame run. A trace that cannot be written is an error
-# too, not a run reported as played. Every case is tried; each failure is listed.
+# stderr that says what is wrong, and no frame run. A trace or draw list that cannot be written
+# is an error too, not a run reported as played. Every case is tried; each failure is listed.
 # usage: refuses-bad-command-lines.sh HEADLESS ASSETS FIXTURES
 set -u
 headless=$1 assets=$2 fixtures=$3
@@ -37,6 +37,11 @@ refused "not '1e9'" --seed 1e9
 refused "--seconds takes a number of seconds from 0 to 86400, not '1e9'" --seconds 1e9
 refused "--screen takes a width and a height in whole pixels" --screen 540.5 960
 refused "--trace takes a file, not an empty name" --trace "" --seconds 1
+refused "--draw-list takes a file, not an empty name" --draw-list "" --seconds 1
+refused "--draw-list takes a file" --seconds 1 --draw-list
+refused "--frames takes a whole number of frames from 1 to 100000000, not '0'" --frames 0
+refused "--seconds and --frames both say how long the run is: give one of them" --seconds 1 --frames 60
+refused "cannot write $scratch/no-such-folder/list.json: No such file or directory" --frames 1 --draw-list "$scratch/no-such-folder/list.json"
 refused "--replay takes a script, not an empty name" --replay ""
 refused "$scratch: a directory, not a regular file" --replay "$scratch"
 refused "$scratch/fifo.replay: not a regular file (a FIFO)" --replay "$scratch/fifo.replay"
@@ -54,9 +59,13 @@ for trace in "$scratch/script.replay" "$scratch/../$(basename "$scratch")/script
   refused "--trace '$trace' is the replay script '$scratch/script.replay': writing it would overwrite the script" \
     --replay "$scratch/script.replay" --trace "$trace"
 done
+# Nor must the draw list.
+refused "--draw-list '$scratch/symlink.replay' is the replay script '$scratch/script.replay': writing it would overwrite the script" \
+  --replay "$scratch/script.replay" --draw-list "$scratch/symlink.replay"
 [ "$(cat "$scratch/script.replay")" = "wait 3" ] || { echo "FAILED: the script was overwritten"; failures=$((failures + 1)); }
 
 failed "cannot write /dev/full: No space left on device" --seconds 1 --trace /dev/full
 failed "cannot write /proc/version: " --seconds 1 --trace /proc/version
+failed "cannot write /dev/full: No space left on device" --frames 2 --draw-list /dev/full
 
 [ "$failures" -eq 0 ]

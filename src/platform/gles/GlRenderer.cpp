@@ -193,9 +193,9 @@ void GlRenderer::submit(const render::DrawList& list) {
 void GlRenderer::drawScene(const render::DrawList& list) {
     glUseProgram(litProgram_);
     glUniformMatrix4fv(uniform(litProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(list.viewProjection));
-    const glm::vec3 towardsLight = glm::normalize(kTowardsLight);
+    const glm::vec3 towardsLight = glm::normalize(render::kTowardsLight);
     glUniform3fv(uniform(litProgram_, "uLightDirection"), 1, glm::value_ptr(towardsLight));
-    glUniform1f(uniform(litProgram_, "uAmbient"), kAmbient);
+    glUniform1f(uniform(litProgram_, "uAmbient"), render::kAmbient);
     // The camera's frame may be a mirror of GL's, and content scales may be negative, so both
     // faces are drawn and the depth test alone hides what is behind.
     glDisable(GL_CULL_FACE);

@@ -34,9 +34,6 @@ public:
     // What the last frame drawn showed (empty before the first).
     const render::DrawList& drawList() const { return list_; }
 
-    static constexpr glm::vec3 kTowardsLight{0.35f, 0.8f, 0.5f};  // world space, before normalising
-    static constexpr float kAmbient = 0.45f;                       // share of light on faces in shadow
-
 private:
     struct MeshBuffers {
         unsigned vertexArray = 0;

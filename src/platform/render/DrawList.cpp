@@ -15,7 +15,8 @@ namespace engine::render {
 void DrawList::clear() {
     background = kNoCameraBackground;
     hasCamera = false;
-    viewProjection = glm::mat4(1.0f);
+    view = projection = viewProjection = glm::mat4(1.0f);
+    cameraPosition = glm::vec3(0.0f);
     opaque.clear();
     transparent.clear();
     opaqueBatches.clear();
@@ -64,7 +65,7 @@ void collectParticles(DrawList& list, const Camera& camera, const glm::mat4& vie
             model = glm::rotate(model, glm::radians(particle.rotation * kTumblePerSpin), glm::vec3(1.0f, 0.0f, 0.0f));
             model = glm::scale(model, particle.size * kPaperStrip);
             const float depth = (view * glm::vec4(particle.position, 1.0f)).z;
-            (color.a < 1.0f ? list.transparent : list.opaque).push_back({Mesh::Quad, model, color, depth});
+            (color.a < 1.0f ? list.transparent : list.opaque).push_back({Mesh::Quad, model, color, depth, true});
             ++list.particleCount;
         }
     }
@@ -85,7 +86,10 @@ void collectScene(DrawList& list) {
     if (!camera) return;
     const glm::mat4 view = camera->view();
     list.hasCamera = true;
-    list.viewProjection = camera->projection() * view;
+    list.view = view;
+    list.projection = camera->projection();
+    list.viewProjection = list.projection * view;
+    list.cameraPosition = camera->gameObject().transform().position();
     collectMeshes(list, view);
     collectParticles(list, *camera, view);
     // Stable, so that meshes of one kind, and meshes at one depth, keep the scene's order.

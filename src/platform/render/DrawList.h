@@ -25,6 +25,7 @@ struct MeshInstance {
     glm::mat4 model{1.0f};  // local to world
     glm::vec4 color{1.0f};  // alpha below 1 makes it transparent
     float depth = 0.0f;     // eye-space z: the farther, the more negative
+    bool particle = false;  // a strip of a particle system's paper (a Quad)
 };
 
 // Instances [first, first + count) of one list, all of one mesh kind: one instanced draw call.
@@ -45,6 +46,11 @@ struct UiItem {
     std::size_t glyphCount = 0;
 };
 
+// The scene's one light: a directional light plus ambient. A face lit head-on gets the whole of its
+// colour; a face turned away from the light still gets kAmbient of it.
+inline constexpr glm::vec3 kTowardsLight{0.35f, 0.8f, 0.5f};  // world space, before normalising
+inline constexpr float kAmbient = 0.45f;                       // share of light on faces in shadow
+
 struct DrawList {
     int screenWidth = 1;  // pixels, at least 1
     int screenHeight = 1;
@@ -53,7 +59,10 @@ struct DrawList {
     static constexpr glm::vec4 kNoCameraBackground{0.93f, 0.86f, 0.78f, 1.0f};
     glm::vec4 background = kNoCameraBackground;
     bool hasCamera = false;  // without a main camera the scene is not drawn, only the UI
-    glm::mat4 viewProjection{1.0f};
+    glm::mat4 view{1.0f};            // world to eye, the main camera's
+    glm::mat4 projection{1.0f};      // eye to clip
+    glm::mat4 viewProjection{1.0f};  // projection * view
+    glm::vec3 cameraPosition{0.0f};  // world space
 
     std::vector<MeshInstance> opaque;       // grouped by mesh kind
     std::vector<MeshInstance> transparent;  // back to front

@@ -7,7 +7,10 @@
 #include "platform/EngineComponents.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Ui.h"
+#include "platform/Json.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/DrawListJson.h"
+#include "platform/render/PrimitiveMeshes.h"
 
 using namespace engine;
 using render::DrawList;
@@ -64,8 +67,32 @@ protected:
         return found;
     }
 
+    // The list as its JSON file has it, read back by the content reader.
+    Json asJson() const {
+        JsonError error;
+        std::optional<Json> json = parseJson(render::drawListJson(list_), error);
+        EXPECT_TRUE(json) << error.position.line << ":" << error.position.column << ": " << error.message;
+        return json ? *json : Json();
+    }
+
     DrawList list_;
 };
+
+// The numbers of a JSON array, as the floats they were written from.
+std::vector<float> floatsOf(const Json* array) {
+    std::vector<float> out;
+    if (!array) return out;
+    for (const Json& item : array->items()) out.push_back(float(item.asNumber()));
+    return out;
+}
+template <class V>
+std::vector<float> floatsOf(const V& v, int n) {
+    std::vector<float> out;
+    for (int i = 0; i < n; ++i) out.push_back(v[i]);
+    return out;
+}
+std::vector<float> floatsOf(const glm::mat4& m) { return floatsOf(&m[0][0], 16); }
+std::vector<float> floatsOf(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 void expectBatches(const std::vector<MeshBatch>& actual, const std::vector<MeshBatch>& expected, const char* what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
@@ -213,6 +240,117 @@ TEST_F(DrawListTest, TheWorldIsDrawnInTheGamesFrameOverTheCamerasColour) {
     }
     scene().find("Camera")->setActive(false);
     EXPECT_EQ(build().background, DrawList::kNoCameraBackground);
+}
+
+TEST_F(DrawListTest, ItsJsonHoldsEveryInstanceGlyphAndMatrixAsBuiltAndTheVerticesOfTheKindsItUses) {
+    addCamera();
+    scene().find("Camera")->transform().setEulerAngles({20, 10, 0});
+    mesh("Box", Mesh::Cube, kRed);
+    mesh("Ball", Mesh::Sphere, kGreen, 2).gameObject().transform().setLocalScale({2, 1, 0.5f});
+    mesh("Glass", Mesh::Cube, {1, 1, 1, 0.5f}, 1);
+    auto& confetti = scene().createObject("Confetti").addComponent<ParticleSystem>();
+    confetti.count = 3;
+    confetti.colors = {kBlue};
+    confetti.play();
+    GameObject& canvas = scene().createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& panel = uiObject(canvas, "Panel", {400, 200});
+    panel.addComponent<Image>().color = kBlue;
+    panel.addComponent<Text>().text = "Hi";
+    build();
+    const Json json = asJson();
+
+    EXPECT_EQ(floatsOf(json.find("screen")), (std::vector<float>{540, 960}));
+    EXPECT_EQ(floatsOf(json.find("frame")), floatsOf(list_.frame));
+    EXPECT_EQ(floatsOf(json.find("background")), floatsOf(list_.background, 4));
+    const Json* camera = json.find("camera");
+    ASSERT_TRUE(camera && camera->isObject());
+    EXPECT_EQ(floatsOf(camera->find("view")), floatsOf(list_.view));
+    EXPECT_EQ(floatsOf(camera->find("projection")), floatsOf(list_.projection));
+    EXPECT_EQ(floatsOf(camera->find("position")), (std::vector<float>{0, 0, -10}));
+    const glm::mat4 product = list_.projection * list_.view;
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR((&product[0][0])[i], (&list_.viewProjection[0][0])[i], 1e-6) << i;
+
+    // The light as the shaders have it: ambient, plus the rest from one direction.
+    const Json* lights = json.find("lights");
+    ASSERT_TRUE(lights && lights->items().size() == 2);
+    EXPECT_EQ(lights->items()[0].find("kind")->asString(), "ambient");
+    EXPECT_EQ(floatsOf(lights->items()[0].find("colour")), (std::vector<float>(3, render::kAmbient)));
+    EXPECT_EQ(lights->items()[1].find("kind")->asString(), "directional");
+    EXPECT_EQ(floatsOf(lights->items()[1].find("colour")), (std::vector<float>(3, 1.0f - render::kAmbient)));
+    const std::vector<float> from = floatsOf(lights->items()[1].find("direction"));
+    ASSERT_EQ(from.size(), 3u);
+    EXPECT_NEAR(glm::dot(glm::vec3(from[0], from[1], from[2]), glm::normalize(render::kTowardsLight)), -1.0f, 1e-6);
+
+    // Every instance, in the list's order, opaque ones first.
+    const Json* meshes = json.find("meshes");
+    ASSERT_TRUE(meshes && meshes->isArray());
+    ASSERT_EQ(meshes->items().size(), list_.meshInstanceCount());
+    ASSERT_EQ(list_.meshInstanceCount(), 6u) << "box, ball, glass and three strips of confetti";
+    size_t particles = 0;
+    for (size_t i = 0; i < list_.meshInstanceCount(); ++i) {
+        const bool transparent = i >= list_.opaque.size();
+        const render::MeshInstance& instance = transparent ? list_.transparent[i - list_.opaque.size()] : list_.opaque[i];
+        const Json& item = meshes->items()[i];
+        EXPECT_EQ(item.find("kind")->asString(), enumName(instance.mesh)) << i;
+        EXPECT_EQ(floatsOf(item.find("model")), floatsOf(instance.model)) << i;
+        EXPECT_EQ(floatsOf(item.find("colour")), floatsOf(instance.color, 4)) << i;
+        EXPECT_EQ(item.find("transparent")->asBool(), transparent) << i;
+        if (item.find("particle")->asBool()) ++particles;
+    }
+    EXPECT_EQ(particles, 3u);
+
+    // The vertices of Cube, Sphere and Quad (the confetti), and of no other kind.
+    const Json* geometries = json.find("geometries");
+    ASSERT_TRUE(geometries && geometries->isObject());
+    std::vector<std::string> kinds;
+    for (const auto& [kind, geometry] : geometries->members()) {
+        kinds.push_back(kind);
+        Mesh mesh = Mesh::Cube;
+        while (kind != enumName(mesh)) mesh = Mesh(int(mesh) + 1);
+        std::vector<float> positions, normals;
+        for (const render::MeshVertex& vertex : render::primitiveTriangles(mesh)) {
+            positions.insert(positions.end(), {vertex.position.x, vertex.position.y, vertex.position.z});
+            normals.insert(normals.end(), {vertex.normal.x, vertex.normal.y, vertex.normal.z});
+        }
+        EXPECT_EQ(floatsOf(geometry.find("positions")), positions) << kind;
+        EXPECT_EQ(floatsOf(geometry.find("normals")), normals) << kind;
+        const std::vector<float> indices = floatsOf(geometry.find("indices"));
+        ASSERT_EQ(indices.size(), positions.size() / 3) << kind;
+        for (size_t i = 0; i < indices.size(); ++i) ASSERT_EQ(indices[i], float(i)) << kind;
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Cube", "Sphere", "Quad"}));
+
+    // The panel, then its label's two glyphs.
+    const Json* ui = json.find("ui");
+    ASSERT_TRUE(ui && ui->items().size() == 2);
+    const Json& rectangle = ui->items()[0];
+    EXPECT_EQ(rectangle.find("kind")->asString(), "rectangle");
+    EXPECT_EQ(floatsOf(rectangle.find("rect")), floatsOf(list_.ui[0].rect));
+    EXPECT_EQ(floatsOf(rectangle.find("colour")), floatsOf(kBlue, 4));
+    EXPECT_EQ(rectangle.find("cornerRadius")->asNumber(), 0.0);
+    const Json& label = ui->items()[1];
+    EXPECT_EQ(label.find("kind")->asString(), "label");
+    const Json* glyphs = label.find("glyphs");
+    ASSERT_TRUE(glyphs && glyphs->items().size() == 2);
+    for (size_t i = 0; i < 2; ++i) {
+        const render::GlyphQuad& q = list_.glyphs[i];
+        EXPECT_EQ(floatsOf(&glyphs->items()[i]), (std::vector<float>{q.min.x, q.min.y, q.max.x, q.max.y, q.uvMin.x, q.uvMin.y,
+                                                                      q.uvMax.x, q.uvMax.y, q.color.r, q.color.g, q.color.b,
+                                                                      q.color.a}));
+    }
+    EXPECT_EQ(json.find("drawCalls")->asNumber(), list_.drawCalls());
+}
+
+TEST_F(DrawListTest, ItsJsonHasNoCameraAndNoMeshesWhenTheSceneHasNoCamera) {
+    mesh("Box", Mesh::Cube, kRed);
+    build();
+    const Json json = asJson();
+    ASSERT_TRUE(json.find("camera"));
+    EXPECT_TRUE(json.find("camera")->isNull());
+    EXPECT_TRUE(json.find("meshes")->items().empty());
+    EXPECT_TRUE(json.find("geometries")->members().empty());
+    EXPECT_EQ(json.find("drawCalls")->asNumber(), 0.0);
 }
 
 }  // namespace
