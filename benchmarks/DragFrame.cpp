@@ -8,46 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
-#include "core/GameManager.h"
+#include "DraggedPiece.h"
 
 namespace {
 
 constexpr int kRounds = 9;
 constexpr int kFramesPerRound = 2000;
 
-// From the start of level 1 to a piece held over the box under a finger that keeps moving.
-constexpr const char* kToAHeldPiece = R"(
-waitfor screen Btn_GameStart(Clone)
-click Btn_GameStart(Clone)
-waitfor state select
-wait 60
-touch down @Cubes/0
-touch move @Cubes/0+0,40
-touch move @Cubes/0+0,300
-touch move @Cubes/0+0,420
-)";
-
-// Microseconds per frame over one round of a new game (a new engine is a new game); negative when
-// the game would not get there.
-double oneRound(const std::string& assets) {
-    std::string error;
-    auto script = engine::ReplayScript::parse(kToAHeldPiece, error);
+// Microseconds per frame over one round of a new game; nothing, with `error` saying why, when the
+// game would not get there.
+std::optional<double> oneRound(const std::string& assets, std::string& error) {
     GameApp app;
-    if (!script || app.init({.assets = assets, .seed = 1, .screenWidth = 1080, .screenHeight = 1920, .replay = std::move(script)}))
-        return -1;
-    while (app.frame(0.0) == GameApp::FrameResult::Ran) {}
-    if (GameManager::Istance().gameState != GameState::Set) return -1;
-    engine::Engine& engine = app.engine();
-    glm::vec2 finger = engine.input().pointerPosition();
-    float step = 35.0f;  // a third of a cell's drag: the piece steps now and then, both ways
-    const auto start = std::chrono::steady_clock::now();
-    for (int frame = 1; frame <= kFramesPerRound; ++frame) {
-        if (frame % 12 == 0) step = -step;
-        finger.x += step;
-        engine.inputQueue().touchMove(0, finger);
-        app.frame(0.0);
+    bench::DraggedPiece piece;
+    if (auto problem = piece.start(app, assets, bench::BenchLevel::First)) {
+        error = *problem;
+        return std::nullopt;
     }
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < kFramesPerRound; ++frame) piece.frame(app);
     const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / kFramesPerRound;
 }
@@ -61,12 +39,13 @@ int main(int argc, char** argv) {
     }
     std::vector<double> rounds;
     for (int i = 0; i < kRounds; ++i) {
-        const double microseconds = oneRound(argv[1]);
-        if (microseconds < 0) {
-            std::fprintf(stderr, "packitup-drag-frame: no piece is held after the set-up script\n");
+        std::string error;
+        const std::optional<double> microseconds = oneRound(argv[1], error);
+        if (!microseconds) {
+            std::fprintf(stderr, "packitup-drag-frame: %s\n", error.c_str());
             return 1;
         }
-        rounds.push_back(microseconds);
+        rounds.push_back(*microseconds);
     }
     std::nth_element(rounds.begin(), rounds.begin() + kRounds / 2, rounds.end());
     std::printf("%.2f\n", rounds[kRounds / 2]);

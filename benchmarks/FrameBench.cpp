@@ -1,92 +1,101 @@
-// ./bench: the performance figures beside their budgets. For now one figure: the median time of
-// one headless frame of play while a piece is dragged over the box, every component running.
+// ./bench: the performance figures beside their budgets. Here, the median time of one headless
+// frame of play while a piece is dragged over the box, every component running: at level 1, the
+// headline figure, and how it grows from level 3 to a box of 16 x 16 x 16 cells with 100 pieces
+// in the tray.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
-#include "app/GameApp.h"
-#include "core/GameManager.h"
+#include "DraggedPiece.h"
 
 namespace {
 
 constexpr double kFrameBudgetMicroseconds = 20.0;
+constexpr double kGrowthBudget = 3.0;  // the big grid's frame over level 3's
 
-// From the start of level 1 to a piece held over the box under a finger that keeps moving.
-constexpr const char* kToAHeldPiece = R"(
-waitfor screen Btn_GameStart(Clone)
-click Btn_GameStart(Clone)
-waitfor state select
-wait 60
-touch down @Cubes/0
-touch move @Cubes/0+0,40
-touch move @Cubes/0+0,300
-touch move @Cubes/0+0,420
-)";
-
-void headlessFrameWhileDragging(benchmark::State& state) {
-    // Every repetition plays a new game from its start: a new engine is a new game.
-    std::string error;
-    auto script = engine::ReplayScript::parse(kToAHeldPiece, error);
-    if (!script) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+void headlessFrameWhileDragging(benchmark::State& state, bench::BenchLevel level) {
     GameApp app;
-    if (auto contentError = app.init({.assets = PACKITUP_ASSETS, .seed = 1, .screenWidth = 1080, .screenHeight = 1920,
-                                      .replay = std::move(script)})) {
-        state.SkipWithError(contentError->text.c_str());
+    bench::DraggedPiece piece;
+    if (auto problem = piece.start(app, PACKITUP_ASSETS, level)) {
+        state.SkipWithError(problem->c_str());
         return;
     }
-    GameApp::FrameResult result;
-    while ((result = app.frame(0.0)) == GameApp::FrameResult::Ran) {}
-    if (result == GameApp::FrameResult::ReplayFailed) {
-        state.SkipWithError(app.replayError().c_str());
-        return;
-    }
-    if (GameManager::Istance().gameState != GameState::Set) {
-        state.SkipWithError("no piece is held after the set-up script");
-        return;
-    }
-    engine::Engine& engine = app.engine();
-    glm::vec2 finger = engine.input().pointerPosition();
-    float step = 35.0f;  // a third of a cell's drag: the piece steps now and then, both ways
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % 12 == 0) step = -step;
-        finger.x += step;
-        engine.inputQueue().touchMove(0, finger);
-        app.frame(0.0);
-    }
+    for (auto _ : state) piece.frame(app);
 }
-BENCHMARK(headlessFrameWhileDragging)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// Prints the median beside its budget once the runs are done.
+void registerFrame(const char* name, bench::BenchLevel level) {
+    benchmark::RegisterBenchmark(name, headlessFrameWhileDragging, level)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(9)
+        ->ReportAggregatesOnly(true);
+}
+
+// Keeps each benchmark's median, by name, once its runs are done.
 class BudgetReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") median_ = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
-    double median() const { return median_; }
+    // Negative when the benchmark did not run or failed.
+    double median(const std::string& name) const {
+        auto found = medians_.find(name);
+        return found == medians_.end() ? -1.0 : found->second;
+    }
 
 private:
-    double median_ = -1.0;
+    std::map<std::string, double> medians_;
 };
+
+void row(const char* figure, const std::string& measured, const char* budget) {
+    std::printf("%-60s %12s %12s\n", figure, measured.c_str(), budget);
+}
+
+std::string formatted(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    registerFrame("headlessFrameWhileDragging", bench::BenchLevel::First);
+    registerFrame("headlessFrameWhileDragging/level3", bench::BenchLevel::Third);
+    registerFrame("headlessFrameWhileDragging/bigGrid", bench::BenchLevel::BigGrid);
     benchmark::Initialize(&argc, argv);
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+
+    // 0 within budget, 3 over, 1 when a figure could not be had; a failure wins over an overrun.
+    int status = 0;
+    auto over = [&] {
+        if (status == 0) status = 3;
+    };
     std::printf("\n%-60s %12s %12s\n", "figure", "measured", "budget");
-    if (reporter.median() < 0) {
-        std::printf("%-60s %12s %12s\n", "one headless frame of play, a piece dragged (median)", "failed", "<= 20 us");
-        return 1;
+    const double frame = reporter.median("headlessFrameWhileDragging");
+    if (frame < 0) {
+        row("one headless frame of play, a piece dragged (median)", "failed", "<= 20 us");
+        status = 1;
+    } else {
+        row("one headless frame of play, a piece dragged (median)", formatted("%9.2f us", frame), "<= 20 us");
+        if (frame > kFrameBudgetMicroseconds) over();
     }
-    std::printf("%-60s %9.2f us %12s\n", "one headless frame of play, a piece dragged (median)", reporter.median(), "<= 20 us");
-    return reporter.median() <= kFrameBudgetMicroseconds ? 0 : 3;
+    const double third = reporter.median("headlessFrameWhileDragging/level3");
+    const double big = reporter.median("headlessFrameWhileDragging/bigGrid");
+    if (third <= 0 || big < 0) {
+        row("frame on 16x16x16, 100 in tray / level 3", "failed", "<= 3 x");
+        status = 1;
+    } else {
+        const std::string figure =
+            "frame on 16x16x16, 100 in tray / level 3 (" + formatted("%.2f", big) + " / " + formatted("%.2f", third) + " us)";
+        row(figure.c_str(), formatted("%.2f x", big / third), "<= 3 x");
+        if (big / third > kGrowthBudget) over();
+    }
+    return status;
 }
