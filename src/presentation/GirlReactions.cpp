@@ -34,7 +34,7 @@ void GirlReactions::show(const engine::GameObject* tmpl) {
     engine::Scene& scene = engine::Engine::current().scene();
     if (shown_) scene.destroy(shown_.get());
     engine::GameObject* copy = scene.instantiate(*tmpl);
-    copy->transform().setPosition(transform().position() + overHead);
+    copy->transform().setPosition(transform().position() + overHead + tmpl->transform().localPosition());
     shown_ = engine::Ref<engine::GameObject>(copy);
 }
 

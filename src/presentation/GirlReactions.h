@@ -23,7 +23,9 @@ public:
     engine::Ref<engine::GameObject> heart;       // templates, each with a Popup that makes it pop and go
     engine::Ref<engine::GameObject> cloud;
     engine::Ref<engine::GameObject> stormCloud;
-    glm::vec3 overHead{0.0f, 1.0f, 0.0f};        // where they appear, from her feet, in world units
+    // Where they appear, from her feet, in world units; each template's own position lifts it
+    // from there, as a tall one (the storm cloud, with its rain) must sit higher to clear her head.
+    glm::vec3 overHead{0.0f, 1.0f, 0.0f};
 
     void start() override;
 
@@ -31,8 +33,8 @@ public:
     void React(const std::string& trigger);
 
 private:
-    // A copy of the template over her head; any earlier one still showing goes at once, so
-    // reactions in quick succession never stack up.
+    // A copy of the template over her head, lifted by the template's own position; any earlier one
+    // still showing goes at once, so reactions in quick succession never stack up.
     void show(const engine::GameObject* tmpl);
 
     engine::Ref<engine::GameObject> shown_;

@@ -39,7 +39,11 @@ async function tapButton(hand, name) {
   await waitFrames(hand.page, 2);
 }
 
+// A tap on her talk skips it to the start button, which a second tap presses.
 async function startPlaying(hand) {
+  await waitState(hand.page, (s) => s.screens.includes('TalkUI(Clone)'));
+  await waitFrames(hand.page, 4);
+  await tapButton(hand, 'TalkUI(Clone)');
   await waitState(hand.page, (s) => s.screens.includes('Btn_GameStart(Clone)'));
   await tapButton(hand, 'Btn_GameStart(Clone)');
   await waitState(hand.page, (s) => s.state === 'select');
@@ -82,7 +86,7 @@ test('the first touch lets the page play; picks, refusals and packs buzz; muted 
   try {
     const { page } = game;
     const hand = await Hand.touch(page);
-    await waitState(page, (s) => s.screens.includes('Btn_GameStart(Clone)'));
+    await waitState(page, (s) => s.screens.includes('TalkUI(Clone)'));
     assert.notEqual(await audioState(page), 'running', 'the page may not play before the player has touched it');
 
     const from = await traceLength(page);
