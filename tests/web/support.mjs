@@ -34,6 +34,16 @@ function chromiumPath() {
   }
 }
 
+// Debian's Chromium, headless, as every browser test and ./bench --web has it.
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    // This machine's network is closed: no background calls home, no QUIC probing.
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+           '--disable-quic', '--enable-unsafe-swiftshader'],
+  });
+}
+
 // The server and the browser for one test file; close() ends both. `files` (name: text) are served
 // beside the web build, from a folder of links made for this run.
 export async function openBrowser({ files } = {}) {
@@ -45,12 +55,7 @@ export async function openBrowser({ files } = {}) {
     for (const [name, text] of Object.entries(files)) writeFileSync(path.join(dir, name), text);
   }
   const server = await startServer({ dir, port: 0 });
-  const browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    // This machine's network is closed: no background calls home, no QUIC probing.
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--disable-quic', '--enable-unsafe-swiftshader'],
-  });
+  const browser = await launchBrowser();
   const origin = `http://127.0.0.1:${server.address().port}`;
   return {
     browser,

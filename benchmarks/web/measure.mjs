@@ -1,0 +1,312 @@
+// ./bench --web's figures in headless Chromium, each beside its budget and the baseline page it is
+// held to, measured in this run, in this browser, on the phone's page (390 x 844 CSS pixels at
+// device scale factor 3, touch, mobile):
+//   - the download, gzip, against a bare three.js scene bundled with esbuild;
+//   - the time to the first drawn frame, the median of cold loads, against an empty WebGL 2 page
+//     built with em++ as ours is;
+//   - the main thread's time per frame during a stretch of play by touch (a piece dragged over
+//     the box, the row scrolled), from the browser's own tracing, against three.js drawing our
+//     frame's draw list;
+//   - the draw calls per frame in that play, beside the desktop's.
+//
+//   node benchmarks/web/measure.mjs WEB_DIR BENCH_DIR
+//
+// WEB_DIR is the web game as scripts/web-build left it; BENCH_DIR holds the baseline pages
+// (bare-scene.html, empty.html, draw-list-scene.html and what they load). The desktop's draw
+// calls, when ./bench has them, come in DESKTOP_DRAW_CALLS ("most mean"). Exits 0 when every
+// figure is within budget, 3 when one is over, 1 when one could not be had.
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+
+import { Hand, locate } from '../../tests/web/bot.mjs';
+import { canvasGeometry, launchBrowser, phone, state, toCss, waitFrames, waitState } from '../../tests/web/support.mjs';
+import { startServer } from '../../scripts/web-server.mjs';
+
+import { mainThreadPerFrame, percentile } from './trace.mjs';
+
+const budgets = { download: 1.0, firstFrame: 1.5, frameTime: 0.5, drawCalls: 60 };
+const coldLoads = 7;
+const patience = 120_000;
+
+const row = (figure, measured, budget = '') => console.log(`${figure.padEnd(60)} ${String(measured).padStart(12)} ${String(budget).padStart(12)}`);
+const baselineRow = (what, measured) => console.log(`${('  baseline: ' + what).padEnd(60)} ${String(measured).padStart(12)}`);
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+const ms = (value) => `${value.toFixed(2)} ms`;
+const ratio = (ours, theirs) => ours / theirs;
+
+// --- the download ----------------------------------------------------------------------------
+
+// Each file gzipped as a server would send it, at gzip's best.
+const gzipped = (file) => execFileSync('gzip', ['-9c', file], { maxBuffer: 64 << 20 }).length;
+
+function download(webDir, benchDir) {
+  const ours = ['index.html', 'game.js', 'game.wasm', 'game.data'].map((name) => gzipped(path.join(webDir, name)));
+  const three = ['bare-scene.html', 'bare-scene.js'].map((name) => gzipped(path.join(benchDir, name)));
+  const sum = (list) => list.reduce((a, b) => a + b, 0);
+  return { ours: sum(ours), three: sum(three) };
+}
+
+// --- the first frame -------------------------------------------------------------------------
+
+// Marks, in every page it is added to, when the first frame that drew anything was handed on: the
+// first clear of a WebGL 2 canvas, then the task after that frame's work (a message posted then
+// runs once the frame's scripts, layout and paint are done). Both pages clear first in each frame.
+function markFirstFrame() {
+  const clear = WebGL2RenderingContext.prototype.clear;
+  WebGL2RenderingContext.prototype.clear = function (...args) {
+    if (window.firstFrameAt === undefined && window.firstClearAt === undefined) {
+      window.firstClearAt = performance.now();
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => { window.firstFrameAt = performance.now(); };
+      channel.port2.postMessage(0);
+    }
+    return clear.apply(this, args);
+  };
+}
+
+// Milliseconds from the navigation to the first frame, in a fresh context: no cache, no worker.
+async function firstFrame(browser, url) {
+  const context = await browser.newContext(phone);
+  try {
+    await context.addInitScript(markFirstFrame);
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.firstFrameAt !== undefined, null, { timeout: patience, polling: 50 });
+    return await page.evaluate(() => window.firstFrameAt);
+  } finally {
+    await context.close();
+  }
+}
+
+// The loads alternate between the pages, so that what else the machine does falls on both.
+async function firstFrames(browser, ourUrl, emptyUrl) {
+  const ours = [], empty = [];
+  for (let load = 0; load < coldLoads; ++load) {
+    ours.push(await firstFrame(browser, ourUrl));
+    empty.push(await firstFrame(browser, emptyUrl));
+  }
+  return { ours: percentile(ours, 0.5), empty: percentile(empty, 0.5) };
+}
+
+// --- the stretch of play -----------------------------------------------------------------------
+
+// The touch of the stretch, one step a frame, in the page's CSS pixels: a tray piece flicked up
+// and dragged around the box a cell at a time, let go, then the row dragged along and left to glide.
+// Each step is a touch event's type and the fingers down after it, or null for a frame without touch.
+function stretchOfPlay(geometry, piece) {
+  const steps = [];
+  const at = (point) => [toCss(geometry, point)];
+  let [x, y] = piece.screen;
+  steps.push({ type: 'touchstart', points: at([x, y]) });
+  y += 30;
+  steps.push({ type: 'touchmove', points: at([x, y]) });
+  for (let lift = 0; lift < 4; ++lift) {
+    y += 99;
+    steps.push({ type: 'touchmove', points: at([x, y]) });
+    y -= 1;
+    steps.push({ type: 'touchmove', points: at([x, y]) });
+  }
+  const square = [[1, 0], [0, 1], [-1, 0], [0, -1]];
+  for (let lap = 0; lap < 5; ++lap) {
+    for (const [dx, dy] of square) {
+      for (let part = 0; part < 4; ++part) {
+        x += dx * 26;
+        y += dy * 26;
+        steps.push({ type: 'touchmove', points: at([x, y]) });
+      }
+    }
+  }
+  steps.push({ type: 'touchend', points: [] });
+  for (let wait = 0; wait < 20; ++wait) steps.push(null);
+  x = geometry.bufferWidth * 0.3;
+  y = geometry.bufferHeight * 0.14;
+  steps.push({ type: 'touchstart', points: at([x, y]) });
+  for (let move = 0; move < 40; ++move) {
+    x += 12;
+    steps.push({ type: 'touchmove', points: at([x, y]) });
+  }
+  steps.push({ type: 'touchend', points: [] });
+  for (let wait = 0; wait < 30; ++wait) steps.push(null);
+  return steps;
+}
+
+// Plays the steps in the page, one at the start of each animation frame, as touch events on the
+// canvas (the listeners our game's touch goes through), with no round trip to this script in
+// between: the frames measured hold the page's work alone.
+function play(page, steps) {
+  return page.evaluate((steps) => new Promise((resolve) => {
+    const canvas = document.getElementById('canvas');
+    const touch = (p) => new Touch({ identifier: 1, target: canvas, clientX: p.x, clientY: p.y, pageX: p.x, pageY: p.y,
+                                     screenX: p.x, screenY: p.y, radiusX: 4, radiusY: 4, force: 1 });
+    let last = null;
+    let next = 0;
+    const step = () => {
+      if (next === steps.length) {
+        resolve();
+        return;
+      }
+      const s = steps[next++];
+      if (s) {
+        const down = s.points.map(touch);
+        const changed = s.type === 'touchend' ? [last] : down;
+        canvas.dispatchEvent(new TouchEvent(s.type, { touches: down, targetTouches: down, changedTouches: changed,
+                                                      bubbles: true, cancelable: true }));
+        last = down[0] ?? last;
+      }
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  }), steps);
+}
+
+// Our game up to play: her talk left, the level started, the tray in; the stretch's steps.
+async function ourGameInPlay(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  const hand = await Hand.touch(page);
+  await waitState(page, (s) => s.screens.includes('Btn_GameStart(Clone)'));
+  await hand.tap(await locate(page, 'Btn_GameStart(Clone)'));
+  await waitState(page, (s) => s.state === 'select');
+  await waitFrames(page, 60);
+  const geometry = await canvasGeometry(page);
+  const piece = (await state(page)).tray.find((p) => p.shown && p.screen[0] > geometry.bufferWidth * 0.15 &&
+                                                      p.screen[0] < geometry.bufferWidth * 0.85);
+  if (!piece) throw new Error('no tray piece in view to drag');
+  return { page, steps: stretchOfPlay(geometry, piece), packed: (await state(page)).box.packed };
+}
+
+// The figures are of play only if the stretch played: the piece it dragged is in the box now.
+async function expectPacked(game) {
+  const after = await state(game.page);
+  if (after.box.packed <= game.packed) throw new Error(`the stretch of play packed no piece (state ${after.state}, held ${JSON.stringify(after.held)})`);
+}
+
+async function traced(browser, page, steps) {
+  await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await play(page, steps);
+  return mainThreadPerFrame(JSON.parse((await browser.stopTracing()).toString()));
+}
+
+async function threePage(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.scene.frames > 10 || window.scene.error, null, { timeout: patience });
+  const error = await page.evaluate(() => window.scene.error);
+  if (error) throw new Error(`the three.js page: ${error}`);
+  return page;
+}
+
+// Counts the draw calls of each frame a page draws: a WebGL 2 draw call is counted when it is
+// made, and each animation frame takes the count of the frame before it.
+function countDrawCalls() {
+  const proto = WebGL2RenderingContext.prototype;
+  window.drawCallsPerFrame = [];
+  let calls = 0;
+  for (const name of ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements']) {
+    const draw = proto[name];
+    proto[name] = function (...args) {
+      ++calls;
+      return draw.apply(this, args);
+    };
+  }
+  const look = () => {
+    if (calls > 0) window.drawCallsPerFrame.push(calls);
+    calls = 0;
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+async function drawCallsInPlay(browser, url) {
+  const context = await browser.newContext(phone);
+  try {
+    await context.addInitScript(countDrawCalls);
+    const game = await ourGameInPlay(context, url);
+    const { page } = game;
+    await page.evaluate(() => { window.drawCallsPerFrame.length = 0; });
+    await play(page, game.steps);
+    await expectPacked(game);
+    const counts = await page.evaluate(() => window.drawCallsPerFrame);
+    return { most: Math.max(...counts), mean: counts.reduce((a, b) => a + b, 0) / counts.length, frames: counts.length };
+  } finally {
+    await context.close();
+  }
+}
+
+// --- the figures -------------------------------------------------------------------------------
+
+let status = 0;
+const overBudget = [];
+const over = (figure) => {
+  status = status || 3;
+  overBudget.push(figure);
+};
+
+async function main() {
+  const [webDir, benchDir] = process.argv.slice(2);
+  for (const [dir, file] of [[webDir, 'game.wasm'], [benchDir, 'bare-scene.js'], [benchDir, 'empty.wasm'], [benchDir, 'draw-list.json']])
+    if (!dir || !existsSync(path.join(dir, file))) throw new Error(`no ${file} in ${dir}: run through ./bench --web`);
+
+  const sizes = download(webDir, benchDir);
+  const sizeRatio = ratio(sizes.ours, sizes.three);
+  row('web download, gzip: ours / a bare three.js scene', `${sizeRatio.toFixed(2)} x`, `<= ${budgets.download.toFixed(1)} x`);
+  console.log(`${'  ours (html + js + wasm + data)'.padEnd(60)} ${kb(sizes.ours).padStart(12)}`);
+  baselineRow('three.js scene, esbuild, minified (html + js)', kb(sizes.three));
+  if (sizeRatio > budgets.download) over('the download');
+
+  const gameServer = await startServer({ dir: webDir, port: 0 });
+  const benchServer = await startServer({ dir: benchDir, port: 0 });
+  const browser = await launchBrowser();
+  try {
+    const game = `http://127.0.0.1:${gameServer.address().port}`;
+    const bench = `http://127.0.0.1:${benchServer.address().port}`;
+
+    const first = await firstFrames(browser, `${game}/?seed=1`, `${bench}/empty.html`);
+    const firstRatio = ratio(first.ours, first.empty);
+    row(`first frame, cold load: ours / an empty WebGL 2 page (median of ${coldLoads})`, `${firstRatio.toFixed(2)} x`,
+        `<= ${budgets.firstFrame.toFixed(1)} x`);
+    console.log(`${'  ours'.padEnd(60)} ${ms(first.ours).padStart(12)}`);
+    baselineRow('em++ page that clears the canvas', ms(first.empty));
+    if (firstRatio > budgets.firstFrame) over('the first frame');
+
+    // Our game and the three.js page in one context each, one after the other, the same steps.
+    const ourContext = await browser.newContext(phone);
+    const ourGame = await ourGameInPlay(ourContext, `${game}/?seed=1`);
+    const { steps } = ourGame;
+    const ours = await traced(browser, ourGame.page, steps);
+    await expectPacked(ourGame);
+    await ourContext.close();
+    const threeContext = await browser.newContext(phone);
+    const three = await traced(browser, await threePage(threeContext, `${bench}/draw-list-scene.html`), steps);
+    await threeContext.close();
+    for (const [name, q] of [['median', 0.5], ['95th percentile', 0.95]]) {
+      const o = percentile(ours, q), t = percentile(three, q);
+      row(`main thread per frame in play, ${name}: ours / three.js`, `${ratio(o, t).toFixed(2)} x`, `<= ${budgets.frameTime.toFixed(1)} x`);
+      console.log(`${'  ours'.padEnd(60)} ${ms(o).padStart(12)}`);
+      baselineRow('three.js drawing our frame\'s draw list', ms(t));
+      if (ratio(o, t) > budgets.frameTime) over(`the main thread's ${name} per frame`);
+    }
+    console.log(`  (${ours.length} frames of ours, ${three.length} of three.js, ${steps.length} steps of touch)`);
+
+    const calls = await drawCallsInPlay(browser, `${game}/?seed=1`);
+    const desktop = (process.env.DESKTOP_DRAW_CALLS ?? '').split(' ');
+    const beside = desktop.length === 2 ? ` (desktop ${desktop[0]})` : '';
+    row(`draw calls per frame in play, web (most in one frame)${beside}`, calls.most, `<= ${budgets.drawCalls}`);
+    row(`draw calls per frame in play, web (mean)${desktop.length === 2 ? ` (desktop ${desktop[1]})` : ''}`, calls.mean.toFixed(1),
+        `<= ${budgets.drawCalls}`);
+    if (calls.most > budgets.drawCalls) over('the web draw calls');
+  } finally {
+    await browser.close();
+    for (const server of [gameServer, benchServer]) {
+      server.closeAllConnections();
+      server.close();
+    }
+  }
+  if (overBudget.length > 0) console.log(`over budget: ${overBudget.join(', ')}`);
+}
+
+main().then(() => process.exit(status), (error) => {
+  console.log(`web figures in the browser: failed, ${error.message}`);
+  process.exit(1);
+});

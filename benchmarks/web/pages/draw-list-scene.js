@@ -1,0 +1,158 @@
+// Our game's frame drawn the usual way: three.js draws the draw list that packitup-headless wrote
+// for a frame of play (draw-list.json beside this page). One InstancedMesh per mesh kind for the
+// opaque instances and one per kind for the transparent ones, the same lights, camera, viewport
+// and background, and the UI's rectangles and labels on top, one mesh each as ours are one draw
+// call each. Every animation frame, as our game rebuilds its list, each instance's transform and
+// colour are set again, and the transparent ones (what a drag moves: the held piece and its
+// guides) move along a small circle.
+import {
+  AmbientLight, BufferAttribute, BufferGeometry, Camera, Color, DataTexture, DirectionalLight,
+  DynamicDrawUsage, InstancedMesh, Matrix4, Mesh, MeshBasicMaterial, MeshLambertMaterial,
+  OrthographicCamera, PlaneGeometry, RGBAFormat, Scene, SRGBColorSpace, Vector3, WebGLRenderer,
+} from 'three';
+
+const canvas = document.getElementById('canvas');
+window.scene = { frames: 0, error: null };
+
+function geometryOf(data) {
+  const geometry = new BufferGeometry();
+  geometry.setAttribute('position', new BufferAttribute(new Float32Array(data.positions), 3));
+  geometry.setAttribute('normal', new BufferAttribute(new Float32Array(data.normals), 3));
+  geometry.setIndex(data.indices);
+  return geometry;
+}
+
+// One InstancedMesh of `kind` for `instances`; its colours per instance, its alpha the first one's
+// (three.js's stock materials take one opacity per material).
+function instancedMesh(geometry, instances, transparent) {
+  const material = new MeshLambertMaterial({ transparent, depthWrite: !transparent });
+  if (transparent) material.opacity = instances[0].colour[3];
+  const mesh = new InstancedMesh(geometry, material, instances.length);
+  mesh.instanceMatrix.setUsage(DynamicDrawUsage);
+  mesh.frustumCulled = false;  // ours draws every instance it lists
+  mesh.renderOrder = transparent ? 1 : 0;
+  return { mesh, instances, transparent };
+}
+
+// The UI in screen pixels, y up, origin at the bottom-left, as the draw list has it.
+function uiScene(list) {
+  const [width, height] = list.screen;
+  const camera = new OrthographicCamera(0, width, height, 0, -1, 1);
+  const scene = new Scene();
+  const square = new PlaneGeometry(1, 1).translate(0.5, 0.5, 0);
+  // A stand-in for the font atlas: the glyphs' cost on the main thread does not depend on it.
+  const atlas = new DataTexture(new Uint8Array(64 * 64 * 4).fill(255), 64, 64, RGBAFormat);
+  atlas.needsUpdate = true;
+  list.ui.forEach((item, order) => {
+    let mesh;
+    if (item.kind === 'rectangle') {
+      const [x, y, w, h] = item.rect;
+      mesh = new Mesh(square, new MeshBasicMaterial({ color: new Color().fromArray(item.colour), transparent: true,
+                                                       opacity: item.colour[3], depthTest: false }));
+      mesh.position.set(x, y, 0);
+      mesh.scale.set(w, h, 1);
+    } else {
+      const quads = item.glyphs;
+      const positions = new Float32Array(quads.length * 12), uvs = new Float32Array(quads.length * 8);
+      const colours = new Float32Array(quads.length * 16), indices = [];
+      quads.forEach(([x0, y0, x1, y1, u0, v0, u1, v1, r, g, b, a], i) => {
+        positions.set([x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0], i * 12);
+        uvs.set([u0, v0, u1, v0, u1, v1, u0, v1], i * 8);
+        for (let corner = 0; corner < 4; ++corner) colours.set([r, g, b, a], i * 16 + corner * 4);
+        indices.push(i * 4, i * 4 + 1, i * 4 + 2, i * 4, i * 4 + 2, i * 4 + 3);
+      });
+      const geometry = new BufferGeometry();
+      geometry.setAttribute('position', new BufferAttribute(positions, 3));
+      geometry.setAttribute('uv', new BufferAttribute(uvs, 2));
+      geometry.setAttribute('color', new BufferAttribute(colours, 4));
+      geometry.setIndex(indices);
+      mesh = new Mesh(geometry, new MeshBasicMaterial({ map: atlas, vertexColors: true, transparent: true, depthTest: false }));
+    }
+    mesh.renderOrder = order;
+    mesh.frustumCulled = false;
+    scene.add(mesh);
+  });
+  return { scene, camera };
+}
+
+function build(list) {
+  const renderer = new WebGLRenderer({ canvas, antialias: false, alpha: false });
+  renderer.setPixelRatio(Math.min(window.devicePixelRatio, 2));
+  renderer.setSize(canvas.clientWidth, canvas.clientHeight, false);
+  renderer.outputColorSpace = SRGBColorSpace;
+  renderer.autoClear = false;
+  renderer.sortObjects = true;
+
+  const camera = new Camera();
+  camera.matrixAutoUpdate = false;
+  camera.matrix.fromArray(list.camera.view).invert();
+  camera.projectionMatrix.fromArray(list.camera.projection);
+  camera.projectionMatrixInverse.copy(camera.projectionMatrix).invert();
+
+  const scene = new Scene();
+  for (const light of list.lights) {
+    const colour = new Color().fromArray(light.colour);
+    if (light.kind === 'ambient') scene.add(new AmbientLight(colour, 1));
+    else {
+      const sun = new DirectionalLight(colour, 1);
+      sun.position.copy(new Vector3().fromArray(light.direction).negate());
+      scene.add(sun);
+    }
+  }
+
+  const geometries = Object.fromEntries(Object.entries(list.geometries).map(([kind, data]) => [kind, geometryOf(data)]));
+  const groups = new Map();
+  for (const instance of list.meshes) {
+    const key = `${instance.kind} ${instance.transparent}`;
+    if (!groups.has(key)) groups.set(key, []);
+    groups.get(key).push(instance);
+  }
+  const batches = [...groups.values()].map((instances) => instancedMesh(geometries[instances[0].kind], instances, instances[0].transparent));
+  for (const batch of batches) scene.add(batch.mesh);
+  return { renderer, camera, scene, batches, ui: uiScene(list) };
+}
+
+const matrix = new Matrix4(), shift = new Matrix4(), colour = new Color();
+
+// The frame at `now`: every instance set again, the moving ones on their circle.
+function draw(list, view, now) {
+  const angle = now / 250;
+  shift.makeTranslation(0.3 * Math.cos(angle), 0, 0.3 * Math.sin(angle));
+  for (const { mesh, instances, transparent } of view.batches) {
+    instances.forEach((instance, i) => {
+      matrix.fromArray(instance.model);
+      if (transparent) matrix.premultiply(shift);
+      mesh.setMatrixAt(i, matrix);
+      mesh.setColorAt(i, colour.fromArray(instance.colour));
+    });
+    mesh.instanceMatrix.needsUpdate = true;
+    mesh.instanceColor.needsUpdate = true;
+  }
+  const { renderer } = view;
+  const pixelRatio = renderer.getPixelRatio();
+  const [x, y, w, h] = list.frame;
+  renderer.setViewport(0, 0, canvas.width / pixelRatio, canvas.height / pixelRatio);
+  renderer.setClearColor(new Color().fromArray(list.background), 1);
+  renderer.clear();
+  renderer.setViewport(x / pixelRatio, y / pixelRatio, w / pixelRatio, h / pixelRatio);
+  renderer.render(view.scene, view.camera);
+  renderer.setViewport(0, 0, canvas.width / pixelRatio, canvas.height / pixelRatio);
+  renderer.clearDepth();
+  renderer.render(view.ui.scene, view.ui.camera);
+}
+
+fetch('draw-list.json')
+  .then((response) => {
+    if (!response.ok) throw new Error(`draw-list.json: ${response.status}`);
+    return response.json();
+  })
+  .then((list) => {
+    const view = build(list);
+    view.renderer.setAnimationLoop((now) => {
+      draw(list, view, now);
+      ++window.scene.frames;
+    });
+  })
+  .catch((error) => {
+    window.scene.error = error.message;
+  });

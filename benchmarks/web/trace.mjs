@@ -1,0 +1,65 @@
+// Reading a Chromium trace (the DevTools protocol's Tracing, categories "toplevel" and
+// "devtools.timeline"): how long the page's main thread worked in each frame.
+
+// The q-quantile of `values` (0.5: the median), the nearest rank, NaN when there are none.
+export function percentile(values, q) {
+  if (values.length === 0) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil(q * sorted.length) - 1))];
+}
+
+const isTask = (event) => event.ph === 'X' && event.cat.split(',').includes('toplevel') && typeof event.dur === 'number';
+
+// The renderer's main thread that ran the most animation frames: the page measured (a trace also
+// holds the other renderers the browser keeps, and its own threads). "pid tid", or null.
+function pageMainThread(events) {
+  const mainThreads = new Set(events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain')
+    .map((e) => `${e.pid} ${e.tid}`));
+  const frames = new Map();
+  for (const event of events) {
+    const thread = `${event.pid} ${event.tid}`;
+    if (event.name === 'FireAnimationFrame' && mainThreads.has(thread)) frames.set(thread, (frames.get(thread) ?? 0) + 1);
+  }
+  let best = null;
+  for (const [thread, count] of frames) if (!best || count > frames.get(best)) best = thread;
+  return best;
+}
+
+// Milliseconds of main-thread work in each frame of the trace. A frame runs from the start of a
+// task that fires the page's animation frame callbacks to the start of the next such task; its
+// work is the time of the main thread's top-level tasks that start in it (the callbacks and what
+// they draw, input, timers, garbage collection, style, layout, paint), less the time those tasks
+// stood in a commit waiting for the compositor: that wait is the software rasteriser's pace at
+// the canvas's size, the same for any page, and no work of the page's. The partial frames at the
+// two ends of the trace are left out.
+export function mainThreadPerFrame(trace) {
+  const events = Array.isArray(trace) ? trace : trace.traceEvents;
+  const thread = pageMainThread(events);
+  if (!thread) throw new Error('the trace has no animation frames of a page');
+  const onThread = events.filter((e) => `${e.pid} ${e.tid}` === thread);
+  const tasks = onThread.filter(isTask).sort((a, b) => a.ts - b.ts);
+  // Only the outermost tasks: a nested one is already in its parent's time.
+  const outer = [];
+  for (const task of tasks) {
+    const last = outer[outer.length - 1];
+    if (!last || task.ts >= last.ts + last.dur) outer.push(task);
+  }
+  const commits = onThread.filter((e) => e.ph === 'X' && e.name === 'Commit').sort((a, b) => a.ts - b.ts);
+  const work = outer.map((task) => task.dur - commits.filter((c) => c.ts >= task.ts && c.ts < task.ts + task.dur)
+    .reduce((sum, c) => sum + c.dur, 0));
+  const animationStarts = onThread.filter((e) => e.name === 'FireAnimationFrame').map((e) => e.ts);
+  const framesStart = new Set();
+  let t = 0;
+  for (const start of animationStarts.sort((a, b) => a - b)) {
+    while (t < outer.length && outer[t].ts + outer[t].dur < start) ++t;
+    if (t < outer.length && outer[t].ts <= start) framesStart.add(t);
+  }
+  const starts = [...framesStart].sort((a, b) => a - b);
+  const perFrame = [];
+  for (let i = 0; i + 1 < starts.length; ++i) {
+    let time = 0;
+    for (let k = starts[i]; k < starts[i + 1]; ++k) time += work[k];
+    perFrame.push(time / 1000);
+  }
+  return perFrame;
+}
