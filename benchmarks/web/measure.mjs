@@ -29,8 +29,7 @@ const budgets = { download: 1.0, firstFrame: 1.5, frameTime: 0.5, drawCalls: 60 
 const coldLoads = 7;
 const patience = 120_000;
 
-const row = (figure, measured, budget = '') => console.log(`${figure.padEnd(60)} ${String(measured).padStart(12)} ${String(budget).padStart(12)}`);
-const baselineRow = (what, measured) => console.log(`${('  baseline: ' + what).padEnd(60)} ${String(measured).padStart(12)}`);
+const row = (name, measured, budget) => console.log(`${name.padEnd(60)} ${String(measured).padStart(12)} ${String(budget).padStart(12)}`);
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const ms = (value) => `${value.toFixed(2)} ms`;
 const ratio = (ours, theirs) => ours / theirs;
@@ -236,12 +235,14 @@ async function drawCallsInPlay(browser, url) {
 
 // --- the figures -------------------------------------------------------------------------------
 
-let status = 0;
 const overBudget = [];
-const over = (figure) => {
-  status = status || 3;
-  overBudget.push(figure);
-};
+
+// A figure's row, marked when it is over its budget; then its parts and its baseline, indented.
+function figure(name, measured, budget, over) {
+  if (over) overBudget.push(name.split(':')[0]);
+  row(name, measured, budget + (over ? '  over budget' : ''));
+}
+const part = (what, measured) => console.log(`${('  ' + what).padEnd(60)} ${String(measured).padStart(12)}`);
 
 async function main() {
   const [webDir, benchDir] = process.argv.slice(2);
@@ -250,52 +251,50 @@ async function main() {
 
   const sizes = download(webDir, benchDir);
   const sizeRatio = ratio(sizes.ours, sizes.three);
-  row('web download, gzip: ours / a bare three.js scene', `${sizeRatio.toFixed(2)} x`, `<= ${budgets.download.toFixed(1)} x`);
-  console.log(`${'  ours (html + js + wasm + data)'.padEnd(60)} ${kb(sizes.ours).padStart(12)}`);
-  baselineRow('three.js scene, esbuild, minified (html + js)', kb(sizes.three));
-  if (sizeRatio > budgets.download) over('the download');
+  figure('web download, gzip: ours / a bare three.js scene', `${sizeRatio.toFixed(2)} x`, `<= ${budgets.download.toFixed(1)} x`,
+         sizeRatio > budgets.download);
+  part('ours: html + js + wasm + data', kb(sizes.ours));
+  part('baseline: three.js scene, esbuild-minified html + js', kb(sizes.three));
 
   const gameServer = await startServer({ dir: webDir, port: 0 });
   const benchServer = await startServer({ dir: benchDir, port: 0 });
   const browser = await launchBrowser();
   try {
-    const game = `http://127.0.0.1:${gameServer.address().port}`;
+    const game = `http://127.0.0.1:${gameServer.address().port}/?seed=1`;
     const bench = `http://127.0.0.1:${benchServer.address().port}`;
 
-    const first = await firstFrames(browser, `${game}/?seed=1`, `${bench}/empty.html`);
+    const first = await firstFrames(browser, game, `${bench}/empty.html`);
     const firstRatio = ratio(first.ours, first.empty);
-    row(`first frame, cold load: ours / an empty WebGL 2 page (median of ${coldLoads})`, `${firstRatio.toFixed(2)} x`,
-        `<= ${budgets.firstFrame.toFixed(1)} x`);
-    console.log(`${'  ours'.padEnd(60)} ${ms(first.ours).padStart(12)}`);
-    baselineRow('em++ page that clears the canvas', ms(first.empty));
-    if (firstRatio > budgets.firstFrame) over('the first frame');
+    figure(`first frame, cold loads (median of ${coldLoads}): ours / empty page`, `${firstRatio.toFixed(2)} x`,
+           `<= ${budgets.firstFrame.toFixed(1)} x`, firstRatio > budgets.firstFrame);
+    part('ours', ms(first.ours));
+    part('baseline: em++ page that only clears its WebGL 2 canvas', ms(first.empty));
 
-    // Our game and the three.js page in one context each, one after the other, the same steps.
+    // Our game and the three.js page in a context each, one after the other, the same steps.
     const ourContext = await browser.newContext(phone);
-    const ourGame = await ourGameInPlay(ourContext, `${game}/?seed=1`);
-    const { steps } = ourGame;
-    const ours = await traced(browser, ourGame.page, steps);
+    const ourGame = await ourGameInPlay(ourContext, game);
+    const ours = await traced(browser, ourGame.page, ourGame.steps);
     await expectPacked(ourGame);
     await ourContext.close();
     const threeContext = await browser.newContext(phone);
-    const three = await traced(browser, await threePage(threeContext, `${bench}/draw-list-scene.html`), steps);
+    const three = await traced(browser, await threePage(threeContext, `${bench}/draw-list-scene.html`), ourGame.steps);
     await threeContext.close();
-    for (const [name, q] of [['median', 0.5], ['95th percentile', 0.95]]) {
+    for (const [name, q] of [['median', 0.5], ['p95', 0.95]]) {
       const o = percentile(ours, q), t = percentile(three, q);
-      row(`main thread per frame in play, ${name}: ours / three.js`, `${ratio(o, t).toFixed(2)} x`, `<= ${budgets.frameTime.toFixed(1)} x`);
-      console.log(`${'  ours'.padEnd(60)} ${ms(o).padStart(12)}`);
-      baselineRow('three.js drawing our frame\'s draw list', ms(t));
-      if (ratio(o, t) > budgets.frameTime) over(`the main thread's ${name} per frame`);
+      figure(`main thread per frame in play, ${name}: ours / three.js`, `${ratio(o, t).toFixed(2)} x`,
+             `<= ${budgets.frameTime.toFixed(1)} x`, ratio(o, t) > budgets.frameTime);
+      part('ours', ms(o));
+      part('baseline: three.js drawing our frame\'s draw list', ms(t));
     }
-    console.log(`  (${ours.length} frames of ours, ${three.length} of three.js, ${steps.length} steps of touch)`);
+    part(`frames traced: ours, three.js (${ourGame.steps.length} steps of touch)`, `${ours.length}, ${three.length}`);
 
-    const calls = await drawCallsInPlay(browser, `${game}/?seed=1`);
-    const desktop = (process.env.DESKTOP_DRAW_CALLS ?? '').split(' ');
-    const beside = desktop.length === 2 ? ` (desktop ${desktop[0]})` : '';
-    row(`draw calls per frame in play, web (most in one frame)${beside}`, calls.most, `<= ${budgets.drawCalls}`);
-    row(`draw calls per frame in play, web (mean)${desktop.length === 2 ? ` (desktop ${desktop[1]})` : ''}`, calls.mean.toFixed(1),
-        `<= ${budgets.drawCalls}`);
-    if (calls.most > budgets.drawCalls) over('the web draw calls');
+    const calls = await drawCallsInPlay(browser, game);
+    const [desktopMost, desktopMean] = (process.env.DESKTOP_DRAW_CALLS ?? '').split(' ');
+    figure('draw calls per frame in play, web (most in one frame)', calls.most, `<= ${budgets.drawCalls}`,
+           calls.most > budgets.drawCalls);
+    if (desktopMost) part('beside it, the desktop\'s', desktopMost);
+    figure('draw calls per frame in play, web (mean)', calls.mean.toFixed(1), `<= ${budgets.drawCalls}`, calls.mean > budgets.drawCalls);
+    if (desktopMean) part('beside it, the desktop\'s', desktopMean);
   } finally {
     await browser.close();
     for (const server of [gameServer, benchServer]) {
@@ -303,10 +302,11 @@ async function main() {
       server.close();
     }
   }
-  if (overBudget.length > 0) console.log(`over budget: ${overBudget.join(', ')}`);
+  if (overBudget.length > 0) console.log(`over budget: ${overBudget.join('; ')}`);
+  return overBudget.length > 0 ? 3 : 0;
 }
 
-main().then(() => process.exit(status), (error) => {
+main().then((status) => process.exit(status), (error) => {
   console.log(`web figures in the browser: failed, ${error.message}`);
   process.exit(1);
 });

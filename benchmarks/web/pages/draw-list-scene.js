@@ -6,10 +6,13 @@
 // colour are set again, and the transparent ones (what a drag moves: the held piece and its
 // guides) move along a small circle.
 import {
-  AmbientLight, BufferAttribute, BufferGeometry, Camera, Color, DataTexture, DirectionalLight,
-  DynamicDrawUsage, InstancedMesh, Matrix4, Mesh, MeshBasicMaterial, MeshLambertMaterial,
-  OrthographicCamera, PlaneGeometry, RGBAFormat, Scene, SRGBColorSpace, Vector3, WebGLRenderer,
+  AmbientLight, BufferAttribute, BufferGeometry, Camera, Color, ColorManagement, DataTexture, DirectionalLight,
+  DoubleSide, DynamicDrawUsage, InstancedMesh, LinearSRGBColorSpace, Matrix4, Mesh, MeshBasicMaterial,
+  MeshLambertMaterial, OrthographicCamera, PlaneGeometry, RGBAFormat, Scene, Vector3, WebGLRenderer,
 } from 'three';
+
+// Colours go to the screen as they are, as ours do: no conversion between colour spaces.
+ColorManagement.enabled = false;
 
 const canvas = document.getElementById('canvas');
 window.scene = { frames: 0, error: null };
@@ -25,7 +28,8 @@ function geometryOf(data) {
 // One InstancedMesh of `kind` for `instances`; its colours per instance, its alpha the first one's
 // (three.js's stock materials take one opacity per material).
 function instancedMesh(geometry, instances, transparent) {
-  const material = new MeshLambertMaterial({ transparent, depthWrite: !transparent });
+  // Both sides, as ours draws them: our view mirrors x, which turns every triangle round.
+  const material = new MeshLambertMaterial({ transparent, depthWrite: !transparent, side: DoubleSide });
   if (transparent) material.opacity = instances[0].colour[3];
   const mesh = new InstancedMesh(geometry, material, instances.length);
   mesh.instanceMatrix.setUsage(DynamicDrawUsage);
@@ -79,22 +83,30 @@ function build(list) {
   const renderer = new WebGLRenderer({ canvas, antialias: false, alpha: false });
   renderer.setPixelRatio(Math.min(window.devicePixelRatio, 2));
   renderer.setSize(canvas.clientWidth, canvas.clientHeight, false);
-  renderer.outputColorSpace = SRGBColorSpace;
+  renderer.outputColorSpace = LinearSRGBColorSpace;
   renderer.autoClear = false;
   renderer.sortObjects = true;
 
-  const camera = new Camera();
-  camera.matrixAutoUpdate = false;
-  camera.matrix.fromArray(list.camera.view).invert();
-  camera.projectionMatrix.fromArray(list.camera.projection);
-  camera.projectionMatrixInverse.copy(camera.projectionMatrix).invert();
+  // The view as it is: three.js's own update would take the scale out of it, and ours mirrors x.
+  // A frame without a camera shows only the UI.
+  let camera = null;
+  if (list.camera) {
+    camera = new Camera();
+    camera.matrixAutoUpdate = false;
+    camera.matrixWorldAutoUpdate = false;
+    camera.matrixWorldInverse.fromArray(list.camera.view);
+    camera.matrixWorld.copy(camera.matrixWorldInverse).invert();
+    camera.projectionMatrix.fromArray(list.camera.projection);
+    camera.projectionMatrixInverse.copy(camera.projectionMatrix).invert();
+  }
 
+  // three.js's Lambert divides the light by pi; ours takes it as it is.
   const scene = new Scene();
   for (const light of list.lights) {
     const colour = new Color().fromArray(light.colour);
-    if (light.kind === 'ambient') scene.add(new AmbientLight(colour, 1));
+    if (light.kind === 'ambient') scene.add(new AmbientLight(colour, Math.PI));
     else {
-      const sun = new DirectionalLight(colour, 1);
+      const sun = new DirectionalLight(colour, Math.PI);
       sun.position.copy(new Vector3().fromArray(light.direction).negate());
       scene.add(sun);
     }
@@ -109,6 +121,7 @@ function build(list) {
   }
   const batches = [...groups.values()].map((instances) => instancedMesh(geometries[instances[0].kind], instances, instances[0].transparent));
   for (const batch of batches) scene.add(batch.mesh);
+  renderer.setClearColor(new Color().fromArray(list.background), 1);
   return { renderer, camera, scene, batches, ui: uiScene(list) };
 }
 
@@ -132,10 +145,11 @@ function draw(list, view, now) {
   const pixelRatio = renderer.getPixelRatio();
   const [x, y, w, h] = list.frame;
   renderer.setViewport(0, 0, canvas.width / pixelRatio, canvas.height / pixelRatio);
-  renderer.setClearColor(new Color().fromArray(list.background), 1);
   renderer.clear();
-  renderer.setViewport(x / pixelRatio, y / pixelRatio, w / pixelRatio, h / pixelRatio);
-  renderer.render(view.scene, view.camera);
+  if (view.camera) {
+    renderer.setViewport(x / pixelRatio, y / pixelRatio, w / pixelRatio, h / pixelRatio);
+    renderer.render(view.scene, view.camera);
+  }
   renderer.setViewport(0, 0, canvas.width / pixelRatio, canvas.height / pixelRatio);
   renderer.clearDepth();
   renderer.render(view.ui.scene, view.ui.camera);
