@@ -1,22 +1,22 @@
 #include "app/ReplayHooks.h"
 
 #include <charconv>
-#include <sstream>
 
 #include "core/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/TextSplit.h"
 #include "platform/Ui.h"
 
 using engine::GameObject;
 
 GameObject* objectAtReplayPath(const std::string& path) {
-    std::istringstream steps(path);
-    std::string step;
-    if (!std::getline(steps, step, '/')) return nullptr;
-    GameObject* object = engine::Engine::current().scene().find(step);
-    while (object && std::getline(steps, step, '/')) {
+    const std::vector<std::string> steps = engine::splitSegments(path, '/');
+    if (steps.empty()) return nullptr;
+    GameObject* object = engine::Engine::current().scene().find(steps.front());
+    for (size_t at = 1; object && at < steps.size(); ++at) {
+        const std::string& step = steps[at];
         int index = -1;
         auto [end, ec] = std::from_chars(step.data(), step.data() + step.size(), index);
         if (ec != std::errc() || end != step.data() + step.size()) return nullptr;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/TextSplit.h"
 
 namespace engine {
 
@@ -31,19 +31,16 @@ struct Animators : Service {
 // The descendant at a path of child names ("Body/LeftArm"), or nullptr. Empty segments name nothing.
 GameObject* descendantAt(GameObject& root, const std::string& path) {
     if (path.empty()) return nullptr;
-    std::stringstream segments(path);
-    std::string name;
+    const std::vector<std::string> names = splitSegments(path, '/');
     GameObject* current = &root;
-    size_t count = 0;
-    while (std::getline(segments, name, '/')) {
-        ++count;
+    for (const std::string& name : names) {
         GameObject* next = nullptr;
         for (int i = 0; i < current->transform().childCount() && !next; ++i)
             if (current->transform().child(i)->name() == name) next = current->transform().child(i);
         if (!next) return nullptr;
         current = next;
     }
-    return count > 0 && path.back() != '/' ? current : nullptr;
+    return !names.empty() && path.back() != '/' ? current : nullptr;
 }
 
 float lengthOf(const AnimatorState& state) {

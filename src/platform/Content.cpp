@@ -4,10 +4,10 @@
 #include <charconv>
 #include <filesystem>
 #include <set>
-#include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/RegularFile.h"
+#include "platform/TextSplit.h"
 
 namespace engine {
 
@@ -123,14 +123,10 @@ bool isConfinedResourcePath(const std::string& path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
         path.find('\0') != std::string::npos)
         return false;
-    std::stringstream segments(path);
-    std::string segment;
-    size_t count = 0;
-    while (std::getline(segments, segment, '/')) {
+    const std::vector<std::string> segments = splitSegments(path, '/');
+    for (const std::string& segment : segments)
         if (segment.empty() || segment == "." || segment == "..") return false;
-        ++count;
-    }
-    return count > 0 && path.back() != '/';
+    return !segments.empty() && path.back() != '/';
 }
 
 // --- finding a field again --------------------------------------------------------------------
@@ -209,10 +205,8 @@ public:
     }
 
     GameObject* objectAtPath(const std::string& path) override {
-        std::stringstream segments(path);
-        std::string name;
         GameObject* current = nullptr;
-        while (std::getline(segments, name, '/')) {
+        for (const std::string& name : splitSegments(path, '/')) {
             GameObject* next = nullptr;
             if (!current) {
                 for (GameObject* root : out_.roots)

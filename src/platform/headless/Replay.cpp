@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include "platform/Quote.h"
+#include "platform/TextSplit.h"
 
 namespace engine {
 
@@ -168,9 +168,7 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text, std::st
     size_t at = 0;
     for (int number = 1; nextLine(text, at, line); ++number) {
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream wordStream(line);
-        std::vector<std::string> words;
-        for (std::string word; wordStream >> word;) words.push_back(word);
+        const std::vector<std::string> words = splitWords(line);
         if (words.empty()) continue;
         ReplayCommand command{};
         command.line = number;
