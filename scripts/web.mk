@@ -5,7 +5,7 @@
 # Set by the caller: SOURCES (every .cpp of the phone build; the other front ends' main() is
 # compiled too, so that nothing in them stops the phone build, but not linked), OUT (the folder
 # the page is served from), OBJ (the objects' folder), FONT_CPP (the baked font atlas, made by the
-# host's fontbake; the link only).
+# host's fontbake: the ASCII one baked for the phone; the link only).
 
 CXX := em++
 OPT ?= -O2

@@ -1,12 +1,16 @@
-// fontbake REGULAR.ttf BOLD.ttf OUT.cpp: bakes the UI font at build time. Packs ASCII 32-126 and
-// Latin-1 160-255 of both faces into one single-channel atlas at kBakedPixels and writes it, with
-// each glyph's metrics, as C++ defining what src/platform/render/FontAtlas.h declares.
+// fontbake [--ascii] [--pixels N] REGULAR.ttf BOLD.ttf OUT.cpp: bakes the UI font at build time.
+// Packs ASCII 32-126 and Latin-1 160-255 of both faces (only ASCII with --ascii) into one
+// single-channel atlas at N pixels (48 unless told) and writes it, with each glyph's metrics, as
+// C++ defining what src/platform/render/FontAtlas.h declares. The phone's download takes the
+// ASCII atlas at a smaller size: that is all the content draws, at a third of the bytes.
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,22 +20,55 @@
 
 namespace {
 
-constexpr float kBakedPixels = 48.0f;  // the em-less pixel height stb_truetype scales to
 constexpr int kAtlasWidth = 1024;
 constexpr int kPadding = 2;            // between glyphs, so linear filtering does not bleed
 constexpr int kAsciiCount = 126 - 32 + 1;
 constexpr int kLatinCount = 255 - 160 + 1;
 constexpr int kGlyphCount = kAsciiCount + kLatinCount;
 
+struct Options {
+    bool asciiOnly = false;
+    float pixels = 48.0f;  // the em-less pixel height stb_truetype scales to
+    const char* files[3]{};  // regular, bold, out
+};
+
+// The options, or none after saying what is wrong with them.
+std::optional<Options> readOptions(int argc, char** argv) {
+    Options options;
+    int file = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ascii") == 0) {
+            options.asciiOnly = true;
+        } else if (std::strcmp(argv[i], "--pixels") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const long pixels = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || pixels < 8 || pixels > 128) {
+                std::fprintf(stderr, "fontbake: --pixels wants a whole number from 8 to 128, not '%s'\n", argv[i]);
+                return std::nullopt;
+            }
+            options.pixels = float(pixels);
+        } else if (file < 3 && argv[i][0] != '-') {
+            options.files[file++] = argv[i];
+        } else {
+            file = 4;
+            break;
+        }
+    }
+    if (file == 3) return options;
+    std::fprintf(stderr, "usage: fontbake [--ascii] [--pixels N] REGULAR.ttf BOLD.ttf OUT.cpp\n");
+    return std::nullopt;
+}
+
 // The font's bytes, checked to be whole before stb_truetype, which trusts every offset, reads them.
-bool readFont(const char* path, std::vector<unsigned char>& out) {
+bool readFont(const char* path, bool asciiOnly, std::vector<unsigned char>& out) {
     std::string why;
     std::optional<std::string> bytes = engine::readRegularFile(path, fontbake::kMaxFontBytes, why);
     if (bytes) {
         out.assign(bytes->begin(), bytes->end());
         std::vector<int> codepoints;
         for (int c = 32; c <= 126; ++c) codepoints.push_back(c);
-        for (int c = 160; c <= 255; ++c) codepoints.push_back(c);
+        if (!asciiOnly)
+            for (int c = 160; c <= 255; ++c) codepoints.push_back(c);
         why = fontbake::fontProblem(out, codepoints);
     }
     if (why.empty()) return true;
@@ -49,20 +86,20 @@ struct Face {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: fontbake REGULAR.ttf BOLD.ttf OUT.cpp\n");
-        return 2;
-    }
+    const std::optional<Options> options = readOptions(argc, argv);
+    if (!options) return 2;
+    const float bakedPixels = options->pixels;
+    const int latinCount = options->asciiOnly ? 0 : kLatinCount;
     Face faces[2];
     for (int f = 0; f < 2; ++f) {
-        if (!readFont(argv[1 + f], faces[f].ttf)) return 1;
+        if (!readFont(options->files[f], options->asciiOnly, faces[f].ttf)) return 1;
         if (!stbtt_InitFont(&faces[f].info, faces[f].ttf.data(), 0)) {
-            std::fprintf(stderr, "fontbake: cannot read the font %s\n", argv[1 + f]);
+            std::fprintf(stderr, "fontbake: cannot read the font %s\n", options->files[f]);
             return 1;
         }
         int ascent = 0, descent = 0, gap = 0;
         stbtt_GetFontVMetrics(&faces[f].info, &ascent, &descent, &gap);
-        const float scale = stbtt_ScaleForPixelHeight(&faces[f].info, kBakedPixels);
+        const float scale = stbtt_ScaleForPixelHeight(&faces[f].info, bakedPixels);
         faces[f].ascent = float(ascent) * scale;
         faces[f].descent = float(descent) * scale;
         faces[f].lineGap = float(gap) * scale;
@@ -80,39 +117,43 @@ int main(int argc, char** argv) {
         bool ok = true;
         for (int f = 0; f < 2 && ok; ++f) {
             stbtt_pack_range ranges[2]{};
-            ranges[0].font_size = kBakedPixels;
+            ranges[0].font_size = bakedPixels;
             ranges[0].first_unicode_codepoint_in_range = 32;
             ranges[0].num_chars = kAsciiCount;
             ranges[0].chardata_for_range = faces[f].glyphs;
-            ranges[1].font_size = kBakedPixels;
+            ranges[1].font_size = bakedPixels;
             ranges[1].first_unicode_codepoint_in_range = 160;
-            ranges[1].num_chars = kLatinCount;
+            ranges[1].num_chars = latinCount;
             ranges[1].chardata_for_range = faces[f].glyphs + kAsciiCount;
-            ok = stbtt_PackFontRanges(&pack, faces[f].ttf.data(), 0, ranges, 2) != 0;
+            ok = stbtt_PackFontRanges(&pack, faces[f].ttf.data(), 0, ranges, latinCount ? 2 : 1) != 0;
         }
         stbtt_PackEnd(&pack);
         if (ok) break;
     }
 
-    std::FILE* out = std::fopen(argv[3], "w");
+    const char* outPath = options->files[2];
+    std::FILE* out = std::fopen(outPath, "w");
     if (!out) {
-        std::fprintf(stderr, "fontbake: cannot write %s\n", argv[3]);
+        std::fprintf(stderr, "fontbake: cannot write %s\n", outPath);
         return 1;
     }
     std::fprintf(out, "// Generated by tools/fontbake from DejaVu Sans; do not edit.\n"
                       "#include \"platform/render/FontAtlas.h\"\n\nnamespace engine::render::font {\n\n");
-    std::fprintf(out, "const float kBakedPixels = %.1ff;\nconst int kAtlasWidth = %d;\nconst int kAtlasHeight = %d;\n\n",
-                 double(kBakedPixels), kAtlasWidth, height);
+    std::fprintf(out, "const float kBakedPixels = %.1ff;\nconst int kAtlasWidth = %d;\nconst int kAtlasHeight = %d;\n",
+                 double(bakedPixels), kAtlasWidth, height);
+    std::fprintf(out, "const char32_t kLastCodePoint = %d;\n\n", latinCount ? 255 : 126);
     std::fprintf(out, "const unsigned char kAtlas[%zu] = {", atlas.size());
     for (size_t i = 0; i < atlas.size(); ++i) std::fprintf(out, "%s%u,", i % 40 ? "" : "\n", unsigned(atlas[i]));
     std::fprintf(out, "\n};\n\n");
     const char* names[2] = {"kRegularGlyphs", "kBoldGlyphs"};
     for (int f = 0; f < 2; ++f) {
-        std::fprintf(out, "static const Glyph %s[kGlyphCount] = {\n", names[f]);
-        for (const stbtt_packedchar& g : faces[f].glyphs)
+        std::fprintf(out, "static const Glyph %s[%d] = {\n", names[f], kAsciiCount + latinCount);
+        for (int i = 0; i < kAsciiCount + latinCount; ++i) {
+            const stbtt_packedchar& g = faces[f].glyphs[i];
             std::fprintf(out, "    {%u, %u, %u, %u, %.3ff, %.3ff, %.3ff, %.3ff, %.3ff},\n", unsigned(g.x0), unsigned(g.y0),
                          unsigned(g.x1), unsigned(g.y1), double(g.xoff), double(g.yoff), double(g.xoff2),
                          double(g.yoff2), double(g.xadvance));
+        }
         std::fprintf(out, "};\n");
     }
     std::fprintf(out, "\nconst Face kRegular{%.3ff, %.3ff, %.3ff, kRegularGlyphs};\n", double(faces[0].ascent),
