@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -223,23 +224,40 @@ void Codec<V>::remap(V& value, const RemapTable& table) {
 
 // --- field tables ------------------------------------------------------------------------------
 
+// Whether a field of type V can hold references that a copied hierarchy remaps.
+template <class V>
+constexpr bool holdsReferences() {
+    if constexpr (IsRef<V>::value || IsRecord<V>::value) return true;
+    else if constexpr (IsVector<V>::value) return holdsReferences<typename V::value_type>();
+    else return false;
+}
+
 template <class Owner>
 struct FieldTable {
+    // One field: its name, its member pointer kept as plain bytes, and three plain functions made
+    // once per member type that turn the bytes back into the member pointer. Plain functions and
+    // no closures keep the hundreds of fields light to register and small in the phone's download.
     struct Field {
+        using Member = std::array<unsigned char, sizeof(int Owner::*)>;
         std::string name;
-        std::function<bool(Owner&, const Json&, LoadContext&)> load;
-        std::function<void(Owner&, const Owner&)> copy;
-        std::function<void(Owner&, const RemapTable&)> remap;
+        Member member;
+        bool (*load)(const Field&, Owner&, const Json&, LoadContext&);
+        void (*copy)(const Field&, Owner&, const Owner&);
+        void (*remap)(const Field&, Owner&, const RemapTable&);  // null when the type holds no references
     };
     std::vector<Field> fields;
 
     // `member` may belong to a base class of Owner, so a component can share authored fields.
     template <class V, class Base, class = std::enable_if_t<std::is_base_of_v<Base, Owner>>>
     FieldTable& field(std::string name, V Base::*member) {
-        fields.push_back({std::move(name),
-                          [member](Owner& o, const Json& j, LoadContext& c) { return Codec<V>::load(o.*member, j, c); },
-                          [member](Owner& to, const Owner& from) { to.*member = from.*member; },
-                          [member](Owner& o, const RemapTable& t) { Codec<V>::remap(o.*member, t); }});
+        V Owner::*own = member;
+        static_assert(sizeof own == sizeof(typename Field::Member), "member pointers of every type have one size");
+        Field& added = fields.emplace_back();
+        added.name = std::move(name);
+        std::memcpy(added.member.data(), &own, sizeof own);
+        added.load = &loadMember<V>;
+        added.copy = &copyMember<V>;
+        added.remap = holdsReferences<V>() ? &remapMember<V> : nullptr;
         return *this;
     }
 
@@ -255,17 +273,18 @@ struct FieldTable {
         for (const auto& [name, value] : json.members()) {
             const Field* f = find(name);
             ctx.push(name);
-            bool ok = f ? f->load(owner, value, ctx) : ctx.fail(value, "unknown field");
+            bool ok = f ? f->load(*f, owner, value, ctx) : ctx.fail(value, "unknown field");
             ctx.pop();
             if (!ok) return false;
         }
         return true;
     }
     void copyAll(Owner& to, const Owner& from) const {
-        for (const auto& f : fields) f.copy(to, from);
+        for (const auto& f : fields) f.copy(f, to, from);
     }
     void remapAll(Owner& owner, const RemapTable& table) const {
-        for (const auto& f : fields) f.remap(owner, table);
+        for (const auto& f : fields)
+            if (f.remap) f.remap(f, owner, table);
     }
 
     // Records describe themselves with `static void describe(FieldTable<T>&)`.
@@ -277,6 +296,27 @@ struct FieldTable {
         }();
         return table;
     }
+
+private:
+    template <class V>
+    static V Owner::*memberOf(const Field& f) {
+        V Owner::*member;
+        std::memcpy(&member, f.member.data(), sizeof member);
+        return member;
+    }
+    template <class V>
+    static bool loadMember(const Field& f, Owner& o, const Json& j, LoadContext& c) {
+        return Codec<V>::load(o.*memberOf<V>(f), j, c);
+    }
+    template <class V>
+    static void copyMember(const Field& f, Owner& to, const Owner& from) {
+        const auto member = memberOf<V>(f);
+        to.*member = from.*member;
+    }
+    template <class V>
+    static void remapMember(const Field& f, Owner& o, const RemapTable& t) {
+        Codec<V>::remap(o.*memberOf<V>(f), t);
+    }
 };
 
 // --- component types ---------------------------------------------------------------------------
@@ -285,10 +325,10 @@ struct FieldTable {
 // methods that content and delayed calls may name.
 struct ComponentType {
     std::string name;
-    std::function<std::unique_ptr<Component>()> create;
-    std::function<bool(Component&, const Json&, LoadContext&)> loadFields;
-    std::function<void(Component&, const Component&)> copyFields;
-    std::function<void(Component&, const RemapTable&)> remapFields;
+    std::unique_ptr<Component> (*create)() = nullptr;
+    bool (*loadFields)(Component&, const Json&, LoadContext&) = nullptr;
+    void (*copyFields)(Component&, const Component&) = nullptr;
+    void (*remapFields)(Component&, const RemapTable&) = nullptr;
     std::function<bool(Component&, const Json&, LoadContext&)> checkFields;  // may be empty
     std::vector<std::pair<std::string, std::function<void(Component&)>>> methods;
 
