@@ -24,6 +24,38 @@ std::unique_ptr<Component> ComponentType::make() const {
     return component;
 }
 
+void FieldList::add(const char* name, const Member& member, decltype(Field::load) load, decltype(Field::copy) copy,
+                    decltype(Field::remap) remap) {
+    fields.push_back({name, member, load, copy, remap});
+}
+
+const FieldList::Field* FieldList::find(std::string_view name) const {
+    for (const auto& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+bool FieldList::loadAll(void* owner, const Json& json, LoadContext& ctx) const {
+    if (!json.isObject()) return ctx.fail(json, "expected an object");
+    for (const auto& [name, value] : json.members()) {
+        const Field* f = find(name);
+        ctx.push(name);
+        bool ok = f ? f->load(*f, owner, value, ctx) : ctx.fail(value, "unknown field");
+        ctx.pop();
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void FieldList::copyAll(void* to, const void* from) const {
+    for (const auto& f : fields) f.copy(f, to, from);
+}
+
+void FieldList::remapAll(void* owner, const RemapTable& table) const {
+    for (const auto& f : fields)
+        if (f.remap) f.remap(f, owner, table);
+}
+
 const char* componentTypeNameOf(const Component& component) { return component.type().name.c_str(); }
 
 Component* findComponentByName(GameObject& object, const std::string& typeName) {

@@ -232,60 +232,47 @@ constexpr bool holdsReferences() {
     else return false;
 }
 
-template <class Owner>
-struct FieldTable {
+// The fields of one owner type, without the type: the table's work is done here once for every
+// owner, so that registering hundreds of fields costs a call each and no code per owner.
+class FieldList {
+public:
+    using Member = std::array<unsigned char, sizeof(int FieldList::*)>;  // a member pointer's bytes
     // One field: its name, its member pointer kept as plain bytes, and three plain functions made
-    // once per member type that turn the bytes back into the member pointer. Plain functions and
-    // no closures keep the hundreds of fields light to register and small in the phone's download.
+    // once per owner and member type that turn the bytes back into the member pointer.
     struct Field {
-        using Member = std::array<unsigned char, sizeof(int Owner::*)>;
         std::string name;
         Member member;
-        bool (*load)(const Field&, Owner&, const Json&, LoadContext&);
-        void (*copy)(const Field&, Owner&, const Owner&);
-        void (*remap)(const Field&, Owner&, const RemapTable&);  // null when the type holds no references
+        bool (*load)(const Field&, void* owner, const Json&, LoadContext&);
+        void (*copy)(const Field&, void* to, const void* from);
+        void (*remap)(const Field&, void* owner, const RemapTable&);  // null when the type holds no references
     };
     std::vector<Field> fields;
 
+    void add(const char* name, const Member& member, decltype(Field::load) load, decltype(Field::copy) copy,
+             decltype(Field::remap) remap);
+    const Field* find(std::string_view name) const;
+    // Reads a JSON object into `owner`: every member must name a field; absent fields keep their defaults.
+    bool loadAll(void* owner, const Json& json, LoadContext& ctx) const;
+    void copyAll(void* to, const void* from) const;
+    void remapAll(void* owner, const RemapTable& table) const;
+};
+
+template <class Owner>
+struct FieldTable : FieldList {
     // `member` may belong to a base class of Owner, so a component can share authored fields.
     template <class V, class Base, class = std::enable_if_t<std::is_base_of_v<Base, Owner>>>
-    FieldTable& field(std::string name, V Base::*member) {
+    FieldTable& field(const char* name, V Base::*member) {
         V Owner::*own = member;
-        static_assert(sizeof own == sizeof(typename Field::Member), "member pointers of every type have one size");
-        Field& added = fields.emplace_back();
-        added.name = std::move(name);
-        std::memcpy(added.member.data(), &own, sizeof own);
-        added.load = &loadMember<V>;
-        added.copy = &copyMember<V>;
-        added.remap = holdsReferences<V>() ? &remapMember<V> : nullptr;
+        static_assert(sizeof own == sizeof(Member), "member pointers of every type have one size");
+        Member bytes;
+        std::memcpy(bytes.data(), &own, sizeof own);
+        add(name, bytes, &loadMember<V>, &copyMember<V>, holdsReferences<V>() ? &remapMember<V> : nullptr);
         return *this;
     }
 
-    const Field* find(std::string_view name) const {
-        for (const auto& f : fields)
-            if (f.name == name) return &f;
-        return nullptr;
-    }
-
-    // Reads a JSON object into `owner`: every member must name a field; absent fields keep their defaults.
-    bool loadAll(Owner& owner, const Json& json, LoadContext& ctx) const {
-        if (!json.isObject()) return ctx.fail(json, "expected an object");
-        for (const auto& [name, value] : json.members()) {
-            const Field* f = find(name);
-            ctx.push(name);
-            bool ok = f ? f->load(*f, owner, value, ctx) : ctx.fail(value, "unknown field");
-            ctx.pop();
-            if (!ok) return false;
-        }
-        return true;
-    }
-    void copyAll(Owner& to, const Owner& from) const {
-        for (const auto& f : fields) f.copy(f, to, from);
-    }
-    void remapAll(Owner& owner, const RemapTable& table) const {
-        for (const auto& f : fields)
-            if (f.remap) f.remap(f, owner, table);
-    }
+    bool loadAll(Owner& owner, const Json& json, LoadContext& ctx) const { return FieldList::loadAll(&owner, json, ctx); }
+    void copyAll(Owner& to, const Owner& from) const { FieldList::copyAll(&to, &from); }
+    void remapAll(Owner& owner, const RemapTable& table) const { FieldList::remapAll(&owner, table); }
 
     // Records describe themselves with `static void describe(FieldTable<T>&)`.
     static const FieldTable& instance() {
@@ -305,17 +292,17 @@ private:
         return member;
     }
     template <class V>
-    static bool loadMember(const Field& f, Owner& o, const Json& j, LoadContext& c) {
-        return Codec<V>::load(o.*memberOf<V>(f), j, c);
+    static bool loadMember(const Field& f, void* owner, const Json& j, LoadContext& c) {
+        return Codec<V>::load(static_cast<Owner*>(owner)->*memberOf<V>(f), j, c);
     }
     template <class V>
-    static void copyMember(const Field& f, Owner& to, const Owner& from) {
+    static void copyMember(const Field& f, void* to, const void* from) {
         const auto member = memberOf<V>(f);
-        to.*member = from.*member;
+        static_cast<Owner*>(to)->*member = static_cast<const Owner*>(from)->*member;
     }
     template <class V>
-    static void remapMember(const Field& f, Owner& o, const RemapTable& t) {
-        Codec<V>::remap(o.*memberOf<V>(f), t);
+    static void remapMember(const Field& f, void* owner, const RemapTable& t) {
+        Codec<V>::remap(static_cast<Owner*>(owner)->*memberOf<V>(f), t);
     }
 };
 
@@ -329,7 +316,6 @@ struct ComponentType {
     bool (*loadFields)(Component&, const Json&, LoadContext&) = nullptr;
     void (*copyFields)(Component&, const Component&) = nullptr;
     void (*remapFields)(Component&, const RemapTable&) = nullptr;
-    std::function<bool(Component&, const Json&, LoadContext&)> checkFields;  // may be empty
     std::vector<std::pair<std::string, std::function<void(Component&)>>> methods;
 
     const std::function<void(Component&)>* findMethod(std::string_view method) const {
@@ -350,21 +336,23 @@ public:
 // What a component class hands to its `describe`: its fields and its methods callable by name.
 template <class C>
 struct TypeBuilder {
+    using FieldsTest = bool (*)(C&, const Json& fields, LoadContext& ctx);
     FieldTable<C>& fields;
     ComponentType& type;
+    FieldsTest& test;
     template <class V, class Base>
-    TypeBuilder& field(std::string name, V Base::*member) {
-        fields.field(std::move(name), member);
+    TypeBuilder& field(const char* name, V Base::*member) {
+        fields.field(name, member);
         return *this;
     }
-    TypeBuilder& method(std::string name, void (C::*fn)()) {
-        type.methods.emplace_back(std::move(name), [fn](Component& c) { (static_cast<C&>(c).*fn)(); });
+    TypeBuilder& method(const char* name, void (C::*fn)()) {
+        type.methods.emplace_back(name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); });
         return *this;
     }
     // A test of the loaded fields as a whole (a button's method must exist on its target, say).
     // It reports through ctx.fail(json, ...) and returns false on a content error.
-    TypeBuilder& check(std::function<bool(C&, const Json& fields, LoadContext& ctx)> test) {
-        type.checkFields = [test](Component& c, const Json& j, LoadContext& ctx) { return test(static_cast<C&>(c), j, ctx); };
+    TypeBuilder& check(FieldsTest fieldsTest) {
+        test = fieldsTest;
         return *this;
     }
 };
@@ -381,12 +369,13 @@ const ComponentType& componentType() {
     static const ComponentType* type = [] {
         static FieldTable<C> fields;
         static ComponentType made;
+        static typename TypeBuilder<C>::FieldsTest test = nullptr;
         made.name = C::kTypeName;
         made.create = [] { return std::unique_ptr<Component>(new C()); };
-        TypeBuilder<C> builder{fields, made};
+        TypeBuilder<C> builder{fields, made, test};
         if constexpr (HasDescribe<C>::value) C::describe(builder);
         made.loadFields = [](Component& c, const Json& j, LoadContext& ctx) {
-            return fields.loadAll(static_cast<C&>(c), j, ctx) && (!made.checkFields || made.checkFields(c, j, ctx));
+            return fields.loadAll(static_cast<C&>(c), j, ctx) && (!test || test(static_cast<C&>(c), j, ctx));
         };
         made.copyFields = [](Component& to, const Component& from) {
             fields.copyAll(static_cast<C&>(to), static_cast<const C&>(from));
