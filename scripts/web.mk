@@ -8,12 +8,21 @@
 # host's fontbake: the ASCII one baked for the phone; the link only).
 
 CXX := em++
-OPT ?= -O2
-# The renderer is built for OpenGL ES 3.0, which is WebGL 2.
-CXXFLAGS := -std=c++20 $(OPT) -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
+# The frame's own code is built for speed and the rest (loading and checking content, start-up,
+# the trace, the page's glue) for size: the frame then runs near native speed under a download
+# that is mostly the cold code. HOT lists the frame's sources; the others get SIZE_OPT.
+HOT := $(addprefix src/,platform/Engine.cpp platform/Scene.cpp platform/GameObject.cpp platform/Physics.cpp \
+         platform/Camera.cpp platform/Input.cpp platform/Tween.cpp platform/Animator.cpp platform/ParticleSystem.cpp \
+         platform/MeshRenderer.cpp platform/Ui.cpp platform/UiLayout.cpp platform/render/%.cpp platform/gles/%.cpp \
+         box/%.cpp tray/%.cpp)
+SPEED_OPT ?= -O2
+SIZE_OPT ?= -Oz
+LINK_OPT ?= -Oz
+# The renderer is built for OpenGL ES 3.0, which is WebGL 2. Nothing of ours throws, so no unwinding code.
+CXXFLAGS := -std=c++20 -fno-exceptions -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
             -Isrc -isystem $(OBJ)/include -MMD -MP
 # Emscripten's GLFW for mouse and keys, WebGL 2 only, the browser only, no exceptions of ours.
-LDFLAGS := $(OPT) -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web \
+LDFLAGS := $(LINK_OPT) -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web \
            -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0 \
            -sEXPORTED_FUNCTIONS=_main,_packitup_state,_packitup_frames,_packitup_replay,_packitup_locate,_packitup_check \
            -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,ccall
@@ -36,9 +45,9 @@ $(OUT)/game.js: $(OBJECTS) $(OBJ)/FontAtlasData.o $(ASSETS) scripts/web.mk
 # The flags live in this file, so changing it compiles everything again.
 $(OBJ)/%.o: %.cpp scripts/web.mk
 	@mkdir -p $(dir $@)
-	@$(CXX) $(CXXFLAGS) -c $< -o $@ || { echo "em++ failed on $<" >&2; exit 1; }
+	@$(CXX) $(CXXFLAGS) $(if $(filter $(HOT),$<),$(SPEED_OPT),$(SIZE_OPT)) -c $< -o $@ || { echo "em++ failed on $<" >&2; exit 1; }
 
 $(OBJ)/FontAtlasData.o: $(FONT_CPP) scripts/web.mk
-	@$(CXX) $(CXXFLAGS) -c $< -o $@
+	@$(CXX) $(CXXFLAGS) $(SIZE_OPT) -c $< -o $@
 
 -include $(OBJECTS:.o=.d)

@@ -18,6 +18,17 @@ const ComponentType* ComponentRegistry::find(std::string_view name) {
 
 void ComponentRegistry::add(const ComponentType* type) { registry().emplace(type->name, type); }
 
+const ComponentMethod* ComponentType::findMethod(std::string_view method) const {
+    for (const auto& m : methods)
+        if (m.name == method) return &m;
+    return nullptr;
+}
+
+void ComponentType::addMethod(const char* methodName, const ComponentMethod::Member& member,
+                              decltype(ComponentMethod::invoke) invoke) {
+    methods.push_back({methodName, member, invoke});
+}
+
 std::unique_ptr<Component> ComponentType::make() const {
     auto component = create();
     component->type_ = this;

@@ -310,19 +310,27 @@ private:
 
 // What the engine knows of one component type: how to make it, its authored fields and the
 // methods that content and delayed calls may name.
+// A method of a component type that content and delayed calls may name: the member function
+// pointer kept as bytes beside one plain function, made per component type, that calls it.
+struct ComponentMethod {
+    using Member = std::array<unsigned char, sizeof(void (Component::*)())>;
+    std::string name;
+    Member member;
+    void (*invoke)(const ComponentMethod&, Component&);
+
+    void operator()(Component& component) const { invoke(*this, component); }
+};
+
 struct ComponentType {
     std::string name;
     std::unique_ptr<Component> (*create)() = nullptr;
     bool (*loadFields)(Component&, const Json&, LoadContext&) = nullptr;
     void (*copyFields)(Component&, const Component&) = nullptr;
     void (*remapFields)(Component&, const RemapTable&) = nullptr;
-    std::vector<std::pair<std::string, std::function<void(Component&)>>> methods;
+    std::vector<ComponentMethod> methods;
 
-    const std::function<void(Component&)>* findMethod(std::string_view method) const {
-        for (const auto& [n, f] : methods)
-            if (n == method) return &f;
-        return nullptr;
-    }
+    const ComponentMethod* findMethod(std::string_view method) const;
+    void addMethod(const char* name, const ComponentMethod::Member& member, decltype(ComponentMethod::invoke) invoke);
     // Makes a component of this type; it is not attached to any object yet.
     std::unique_ptr<Component> make() const;
 };
@@ -346,7 +354,10 @@ struct TypeBuilder {
         return *this;
     }
     TypeBuilder& method(const char* name, void (C::*fn)()) {
-        type.methods.emplace_back(name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); });
+        static_assert(sizeof fn == sizeof(ComponentMethod::Member), "member function pointers of every class have one size");
+        ComponentMethod::Member bytes;
+        std::memcpy(bytes.data(), &fn, sizeof fn);
+        type.addMethod(name, bytes, &invokeMethod);
         return *this;
     }
     // A test of the loaded fields as a whole (a button's method must exist on its target, say).
@@ -354,6 +365,13 @@ struct TypeBuilder {
     TypeBuilder& check(FieldsTest fieldsTest) {
         test = fieldsTest;
         return *this;
+    }
+
+private:
+    static void invokeMethod(const ComponentMethod& method, Component& component) {
+        void (C::*fn)();
+        std::memcpy(&fn, method.member.data(), sizeof fn);
+        (static_cast<C&>(component).*fn)();
     }
 };
 

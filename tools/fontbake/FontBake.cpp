@@ -1,8 +1,10 @@
-// fontbake [--ascii] [--pixels N] REGULAR.ttf BOLD.ttf OUT.cpp: bakes the UI font at build time.
-// Packs ASCII 32-126 and Latin-1 160-255 of both faces (only ASCII with --ascii) into one
-// single-channel atlas at N pixels (48 unless told) and writes it, with each glyph's metrics, as
-// C++ defining what src/platform/render/FontAtlas.h declares. The phone's download takes the
-// ASCII atlas at a smaller size: that is all the content draws, at a third of the bytes.
+// fontbake [--ascii] [--pixels N] [--levels L] REGULAR.ttf BOLD.ttf OUT.cpp: bakes the UI font at
+// build time. Packs ASCII 32-126 and Latin-1 160-255 of both faces (only ASCII with --ascii) into
+// one single-channel atlas at N pixels (48 unless told), its coverage rounded to L evenly spaced
+// levels (all 256 unless told), and writes it, with each glyph's metrics, as C++ defining what
+// src/platform/render/FontAtlas.h declares. The phone's download takes the ASCII atlas at a
+// smaller size in 16 levels: that is all the content draws, at a sixth of the bytes, and 16
+// shades of an edge read as smooth as 256.
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
@@ -29,6 +31,7 @@ constexpr int kGlyphCount = kAsciiCount + kLatinCount;
 struct Options {
     bool asciiOnly = false;
     float pixels = 48.0f;  // the em-less pixel height stb_truetype scales to
+    int levels = 256;      // of coverage; fewer compress better
     const char* files[3]{};  // regular, bold, out
 };
 
@@ -47,6 +50,14 @@ std::optional<Options> readOptions(int argc, char** argv) {
                 return std::nullopt;
             }
             options.pixels = float(pixels);
+        } else if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const long levels = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || levels < 2 || levels > 256) {
+                std::fprintf(stderr, "fontbake: --levels wants a whole number from 2 to 256, not '%s'\n", argv[i]);
+                return std::nullopt;
+            }
+            options.levels = int(levels);
         } else if (file < 3 && argv[i][0] != '-') {
             options.files[file++] = argv[i];
         } else {
@@ -55,7 +66,7 @@ std::optional<Options> readOptions(int argc, char** argv) {
         }
     }
     if (file == 3) return options;
-    std::fprintf(stderr, "usage: fontbake [--ascii] [--pixels N] REGULAR.ttf BOLD.ttf OUT.cpp\n");
+    std::fprintf(stderr, "usage: fontbake [--ascii] [--pixels N] [--levels L] REGULAR.ttf BOLD.ttf OUT.cpp\n");
     return std::nullopt;
 }
 
@@ -74,6 +85,12 @@ bool readFont(const char* path, bool asciiOnly, std::vector<unsigned char>& out)
     if (why.empty()) return true;
     std::fprintf(stderr, "fontbake: cannot bake %s: %s\n", path, why.c_str());
     return false;
+}
+
+// Rounds each coverage to the nearest of `levels` evenly spaced values from 0 to 255.
+void roundCoverage(std::vector<unsigned char>& atlas, int levels) {
+    const int steps = levels - 1;
+    for (unsigned char& value : atlas) value = static_cast<unsigned char>((value * steps + 127) / 255 * 255 / steps);
 }
 
 struct Face {
@@ -130,6 +147,7 @@ int main(int argc, char** argv) {
         stbtt_PackEnd(&pack);
         if (ok) break;
     }
+    roundCoverage(atlas, options->levels);
 
     const char* outPath = options->files[2];
     std::FILE* out = std::fopen(outPath, "w");
