@@ -31,10 +31,13 @@ echo "  by file:${parts%,}"
 objects=build/web-objects
 node_bench=build/web-bench/drag-frame.js
 mkdir -p build/web-bench
-# The game and the engine without the page's canvas and renderer, as the native headless runner has it.
+# The game and the engine without the page's canvas and renderer, as the native headless runner has it,
+# linked as the page's game is (scripts/web.mk's LINK_OPT).
 mapfile -t linked < <(find "$objects/src" "$objects/FontAtlasData.o" -name '*.o' -not -path '*/src/app/*Main.o' \
                         -not -path '*/platform/web/*' -not -path '*/platform/gles/*' -not -path '*/platform/openal/*' | sort)
-NODE_PATH=/usr/share/nodejs em++ -std=c++20 -O2 -DPACKITUP_GLES -Isrc -isystem "$objects/include" \
+link_opt=$(sed -n 's/^LINK_OPT ?= //p' scripts/web.mk)
+[ -n "$link_opt" ] || { row "the frame under node" "failed: no LINK_OPT in scripts/web.mk" ""; exit 1; }
+NODE_PATH=/usr/share/nodejs em++ -std=c++20 $link_opt -DPACKITUP_GLES -Isrc -isystem "$objects/include" \
   benchmarks/DragFrame.cpp "${linked[@]}" -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 \
   -sMALLOC=emmalloc -o "$node_bench" 2>/dev/null || { row "the frame under node" "failed" ""; exit 1; }
 native=$("$build/benchmarks/packitup-drag-frame" assets) || { row "the native frame" "failed" ""; exit 1; }

@@ -10,14 +10,15 @@
 CXX := em++
 # The frame's own code is built for speed and the rest (loading and checking content, start-up,
 # the trace, the page's glue) for size: the frame then runs near native speed under a download
-# that is mostly the cold code. HOT lists the frame's sources; the others get SIZE_OPT.
+# that is mostly the cold code. HOT lists the frame's sources; the others get SIZE_OPT, whose
+# link-time optimisation across the cold code alone saves some 5 KB gzip and leaves the frame be.
 HOT := $(addprefix src/,platform/Engine.cpp platform/Scene.cpp platform/GameObject.cpp platform/Physics.cpp \
          platform/Camera.cpp platform/Input.cpp platform/Tween.cpp platform/Animator.cpp platform/ParticleSystem.cpp \
          platform/MeshRenderer.cpp platform/Ui.cpp platform/UiLayout.cpp platform/render/%.cpp platform/gles/%.cpp \
          box/%.cpp tray/%.cpp)
 SPEED_OPT ?= -O2
-SIZE_OPT ?= -Oz
-LINK_OPT ?= -Oz
+SIZE_OPT ?= -Oz -flto
+LINK_OPT ?= -Oz -flto
 # The renderer is built for OpenGL ES 3.0, which is WebGL 2. Nothing of ours throws, so no unwinding code.
 CXXFLAGS := -std=c++20 -fno-exceptions -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
             -Isrc -isystem $(OBJ)/include -MMD -MP
