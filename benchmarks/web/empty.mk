@@ -1,9 +1,10 @@
 # The empty page, compiled and linked with the web game's own flags (scripts/web.mk's), less the
-# functions the game exports to its page. Run from the repository: make -f benchmarks/web/empty.mk OUT=DIR
+# functions the game exports to its page; built for size, as the game's code outside its frame is.
+# Run from the repository: make -f benchmarks/web/empty.mk OUT=DIR
 include scripts/web.mk
 
 EMPTY_LDFLAGS := $(filter-out -sEXPORTED_FUNCTIONS=% -sEXPORTED_RUNTIME_METHODS=%,$(LDFLAGS))
 
 $(OUT)/empty.js: benchmarks/web/EmptyPage.cpp scripts/web.mk benchmarks/web/empty.mk
 	@mkdir -p $(OUT)
-	$(CXX) $(filter-out -MMD -MP,$(CXXFLAGS)) $< $(EMPTY_LDFLAGS) -o $@
+	$(CXX) $(filter-out -MMD -MP,$(CXXFLAGS)) $(SIZE_OPT) $< $(EMPTY_LDFLAGS) -o $@
