@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <set>
 
 #include "platform/Engine.h"
+#include "platform/FilePaths.h"
 #include "platform/RegularFile.h"
 #include "platform/TextSplit.h"
 
@@ -379,8 +379,7 @@ GameObject* Resources::loadTemplate(const std::string& path, std::optional<Conte
         return it->second.roots.empty() ? nullptr : it->second.roots.front();
     if (sealed_ || missing_.count(path)) return nullptr;
     std::string file = root_ + "/" + path + ".json";
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+    if (!pathEntryExists(file)) {
         missing_[path] = true;
         return nullptr;
     }
@@ -398,42 +397,49 @@ GameObject* Resources::loadTemplate(const std::string& path, std::optional<Conte
 }
 
 std::optional<std::string> Resources::linkProblem(const std::string& file) const {
-    std::error_code ec;
-    std::filesystem::path root = std::filesystem::weakly_canonical(root_, ec);
-    if (ec) return "the assets folder cannot be resolved: " + ec.message();
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
-    if (ec) return "a link that cannot be followed: " + ec.message();
-    auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
-    if (rootEnd == root.end() && fileAt != resolved.end()) return std::nullopt;
+    std::string why;
+    std::optional<std::string> root = resolvedPath(root_, why);
+    if (!root) return "the assets folder cannot be resolved: " + why;
+    std::optional<std::string> resolved = resolvedPath(file, why);
+    if (!resolved) return "a link that cannot be followed: " + why;
+    if (liesBelow(*resolved, *root)) return std::nullopt;
     return "a link that leads outside the assets folder";
 }
 
+namespace {
+
+// A template file's name: "Box.json", not the bare ".json" of a hidden file.
+bool namesJsonFile(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos && dot > 0 && name.compare(dot, std::string::npos, ".json") == 0;
+}
+
+}  // namespace
+
 std::optional<ContentError> Resources::findTemplateFiles(std::vector<std::string>& paths) const {
-    namespace fs = std::filesystem;
-    std::set<fs::path> walked;  // resolved folders, so a link back up is not walked round for ever
+    std::set<std::string> walked;  // resolved folders, so a link back up is not walked round for ever
     std::vector<std::string> folders{"Prefabs"};
-    std::error_code ec;
     while (!folders.empty()) {
         std::string folder = folders.back();
         folders.pop_back();
-        if (std::optional<std::string> why = linkProblem(root_ + "/" + folder))
-            return contentError(root_ + "/" + folder, std::nullopt, "", *why);
-        fs::path resolved = fs::weakly_canonical(fs::path(root_) / folder, ec);
-        if (ec || !fs::is_directory(resolved, ec) || !walked.insert(resolved).second) continue;
-        for (auto it = fs::directory_iterator(fs::path(root_) / folder, ec); !ec && it != fs::directory_iterator();
-             it.increment(ec)) {
-            std::string relative = folder + "/" + it->path().filename().string();
+        const std::string folderPath = root_ + "/" + folder;
+        if (std::optional<std::string> why = linkProblem(folderPath)) return contentError(folderPath, std::nullopt, "", *why);
+        std::string why;
+        std::optional<std::string> resolved = resolvedPath(folderPath, why);
+        if (!resolved || !leadsToFolder(*resolved) || !walked.insert(*resolved).second) continue;
+        std::optional<std::vector<FolderEntry>> entries = folderEntries(folderPath, why);
+        if (!entries) return contentError(folderPath, std::nullopt, "", "cannot read the folder: " + why);
+        for (const FolderEntry& entry : *entries) {
+            std::string relative = folder + "/" + entry.name;
             std::string file = root_ + "/" + relative;
-            std::error_code entryError;  // kept apart from the walk's own
-            if (it->is_symlink(entryError))
-                if (std::optional<std::string> why = linkProblem(file)) return contentError(file, std::nullopt, "", *why);
-            if (it->is_directory(entryError)) {
+            if (entry.isLink)
+                if (std::optional<std::string> linkWhy = linkProblem(file)) return contentError(file, std::nullopt, "", *linkWhy);
+            if (entry.isFolder) {
                 folders.push_back(relative);
-            } else if (it->path().extension() == ".json") {
+            } else if (namesJsonFile(entry.name)) {
                 paths.push_back(relative.substr(0, relative.size() - 5));
             }
         }
-        if (ec) return contentError(root_ + "/" + folder, std::nullopt, "", "cannot read the folder: " + ec.message());
     }
     std::sort(paths.begin(), paths.end());  // the same order, so the same first error, everywhere
     return std::nullopt;
