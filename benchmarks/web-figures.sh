@@ -2,7 +2,8 @@
 # web-figures.sh BUILD_DIR: the web game's figures, each beside its budget, in the rows of ./bench's
 # table: the whole download as served (html, js, wasm, data, each gzipped) with what weighs most,
 # and the headless frame of play built for the web and run under node against the same frame
-# built natively (BUILD_DIR's packitup-drag-frame). Builds the web game first (scripts/web-build).
+# built natively (BUILD_DIR's packitup-drag-frame), the quickest of three runs each. Builds the web
+# game first (scripts/web-build).
 # Exits 0 when the figures are within budget, 3 when one is over, 1 on a failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -40,9 +41,17 @@ link_opt=$(sed -n 's/^LINK_OPT ?= //p' scripts/web.mk)
 NODE_PATH=/usr/share/nodejs em++ -std=c++20 $link_opt -DPACKITUP_GLES -Isrc -isystem "$objects/include" \
   benchmarks/DragFrame.cpp "${linked[@]}" -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 \
   -sMALLOC=emmalloc -o "$node_bench" 2>/dev/null || { row "the frame under node" "failed" ""; exit 1; }
-native=$("$build/benchmarks/packitup-drag-frame" assets) || { row "the native frame" "failed" ""; exit 1; }
-# This Emscripten's loader would fetch() the wasm, which node's fetch refuses for a file path.
-under_node=$(node --no-experimental-fetch "$node_bench" assets) || { row "the frame under node" "failed" ""; exit 1; }
+# The two run by turns, three times each, and the quickest of each counts: on a busy machine a
+# single run of either can be slowed by half, which would say more about the load than the build.
+native="" under_node=""
+lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+for _ in 1 2 3; do
+  one=$("$build/benchmarks/packitup-drag-frame" assets) || { row "the native frame" "failed" ""; exit 1; }
+  native=$(lower "$native" "$one")
+  # This Emscripten's loader would fetch() the wasm, which node's fetch refuses for a file path.
+  one=$(node --no-experimental-fetch "$node_bench" assets) || { row "the frame under node" "failed" ""; exit 1; }
+  under_node=$(lower "$under_node" "$one")
+done
 ratio=$(awk -v a="$under_node" -v b="$native" 'BEGIN { printf "%.2f", a / b }')
 row "headless frame under node / native (${under_node} / ${native} us)" "${ratio} x" "<= ${node_ratio_budget} x"
 awk -v r="$ratio" -v b="$node_ratio_budget" 'BEGIN { exit !(r <= b) }' || status=3
