@@ -27,6 +27,7 @@ import { mainThreadPerFrame, percentile } from './trace.mjs';
 
 const budgets = { download: 1.0, firstFrame: 1.5, frameTime: 0.5, drawCalls: 60 };
 const coldLoads = 7;
+const playRounds = 3;
 const patience = 120_000;
 
 const row = (name, measured, budget) => console.log(`${name.padEnd(60)} ${String(measured).padStart(12)} ${String(budget).padStart(12)}`);
@@ -270,15 +271,21 @@ async function main() {
     part('ours', ms(first.ours));
     part('baseline: em++ page that only clears its WebGL 2 canvas', ms(first.empty));
 
-    // Our game and the three.js page in a context each, one after the other, the same steps.
-    const ourContext = await browser.newContext(phone);
-    const ourGame = await ourGameInPlay(ourContext, game);
-    const ours = await traced(browser, ourGame.page, ourGame.steps);
-    await expectPacked(ourGame);
-    await ourContext.close();
-    const threeContext = await browser.newContext(phone);
-    const three = await traced(browser, await threePage(threeContext, `${bench}/draw-list-scene.html`), ourGame.steps);
-    await threeContext.close();
+    // Our game and the three.js page take turns, a fresh context each, the same steps, so that
+    // what else the machine does falls on both.
+    const ours = [], three = [];
+    let steps = [];
+    for (let round = 0; round < playRounds; ++round) {
+      const ourContext = await browser.newContext(phone);
+      const ourGame = await ourGameInPlay(ourContext, game);
+      steps = ourGame.steps;
+      ours.push(...await traced(browser, ourGame.page, steps));
+      await expectPacked(ourGame);
+      await ourContext.close();
+      const threeContext = await browser.newContext(phone);
+      three.push(...await traced(browser, await threePage(threeContext, `${bench}/draw-list-scene.html`), steps));
+      await threeContext.close();
+    }
     for (const [name, q] of [['median', 0.5], ['p95', 0.95]]) {
       const o = percentile(ours, q), t = percentile(three, q);
       figure(`main thread per frame in play, ${name}: ours / three.js`, `${ratio(o, t).toFixed(2)} x`,
@@ -286,7 +293,7 @@ async function main() {
       part('ours', ms(o));
       part('baseline: three.js drawing our frame\'s draw list', ms(t));
     }
-    part(`frames traced: ours, three.js (${ourGame.steps.length} steps of touch)`, `${ours.length}, ${three.length}`);
+    part(`frames: ours, three.js (${playRounds} x ${steps.length} steps of touch)`, `${ours.length}, ${three.length}`);
 
     const calls = await drawCallsInPlay(browser, game);
     const [desktopMost, desktopMean] = (process.env.DESKTOP_DRAW_CALLS ?? '').split(' ');

@@ -1,13 +1,13 @@
 // Our game's frame drawn the usual way: three.js draws the draw list that packitup-headless wrote
 // for a frame of play (draw-list.json beside this page). One InstancedMesh per mesh kind for the
-// opaque instances and one per kind for the transparent ones, the same lights, camera, viewport
+// opaque instances and one per kind for the transparent ones (an alpha per instance), the same lights, camera, viewport
 // and background, and the UI's rectangles and labels on top, one mesh each as ours are one draw
 // call each. Every animation frame, as our game rebuilds its list, each instance's transform and
 // colour are set again, and the transparent ones (what a drag moves: the held piece and its
 // guides) move along a small circle.
 import {
   AmbientLight, BufferAttribute, BufferGeometry, Camera, Color, ColorManagement, DataTexture, DirectionalLight,
-  DoubleSide, DynamicDrawUsage, InstancedMesh, LinearSRGBColorSpace, Matrix4, Mesh, MeshBasicMaterial,
+  DoubleSide, DynamicDrawUsage, InstancedBufferAttribute, InstancedMesh, LinearSRGBColorSpace, Matrix4, Mesh, MeshBasicMaterial,
   MeshLambertMaterial, OrthographicCamera, PlaneGeometry, RGBAFormat, Scene, Vector3, WebGLRenderer,
 } from 'three';
 
@@ -25,12 +25,30 @@ function geometryOf(data) {
   return geometry;
 }
 
-// One InstancedMesh of `kind` for `instances`; its colours per instance, its alpha the first one's
-// (three.js's stock materials take one opacity per material).
+// Each instance's alpha, as ours has it: three.js's stock materials take one opacity for all.
+function withInstanceAlpha(material) {
+  material.onBeforeCompile = (shader) => {
+    shader.vertexShader = shader.vertexShader
+      .replace('void main() {', 'attribute float instanceAlpha;\nvarying float vInstanceAlpha;\nvoid main() {\n  vInstanceAlpha = instanceAlpha;');
+    shader.fragmentShader = shader.fragmentShader
+      .replace('void main() {', 'varying float vInstanceAlpha;\nvoid main() {')
+      .replace('vec4 diffuseColor = vec4( diffuse, opacity );', 'vec4 diffuseColor = vec4( diffuse, opacity * vInstanceAlpha );');
+  };
+  return material;
+}
+
+// One InstancedMesh of one kind for `instances`, with a colour per instance and, for the
+// transparent ones, an alpha per instance.
 function instancedMesh(geometry, instances, transparent) {
-  // Both sides, as ours draws them: our view mirrors x, which turns every triangle round.
+  // Both sides, as ours draws them.
   const material = new MeshLambertMaterial({ transparent, depthWrite: !transparent, side: DoubleSide });
-  if (transparent) material.opacity = instances[0].colour[3];
+  if (transparent) {
+    geometry = geometry.clone();
+    const alpha = new InstancedBufferAttribute(new Float32Array(instances.length), 1);
+    alpha.setUsage(DynamicDrawUsage);
+    geometry.setAttribute('instanceAlpha', alpha);
+    withInstanceAlpha(material);
+  }
   const mesh = new InstancedMesh(geometry, material, instances.length);
   mesh.instanceMatrix.setUsage(DynamicDrawUsage);
   mesh.frustumCulled = false;  // ours draws every instance it lists
@@ -87,14 +105,19 @@ function build(list) {
   renderer.autoClear = false;
   renderer.sortObjects = true;
 
-  // The view as it is: three.js's own update would take the scale out of it, and ours mirrors x.
+  // Our view mirrors x (its determinant is -1). three.js would take that out of a camera, and
+  // would then see every triangle from behind; so the camera gets the view less the mirror, and
+  // the world, meshes and light, is mirrored instead, which three.js draws the right way round.
   // A frame without a camera shows only the UI.
   let camera = null;
+  const mirror = new Matrix4();
   if (list.camera) {
+    const view = new Matrix4().fromArray(list.camera.view);
+    if (view.determinant() < 0) mirror.makeScale(-1, 1, 1);
     camera = new Camera();
     camera.matrixAutoUpdate = false;
     camera.matrixWorldAutoUpdate = false;
-    camera.matrixWorldInverse.fromArray(list.camera.view);
+    camera.matrixWorldInverse.copy(view).multiply(mirror);
     camera.matrixWorld.copy(camera.matrixWorldInverse).invert();
     camera.projectionMatrix.fromArray(list.camera.projection);
     camera.projectionMatrixInverse.copy(camera.projectionMatrix).invert();
@@ -107,7 +130,7 @@ function build(list) {
     if (light.kind === 'ambient') scene.add(new AmbientLight(colour, Math.PI));
     else {
       const sun = new DirectionalLight(colour, Math.PI);
-      sun.position.copy(new Vector3().fromArray(light.direction).negate());
+      sun.position.copy(new Vector3().fromArray(light.direction).negate().applyMatrix4(mirror));
       scene.add(sun);
     }
   }
@@ -120,7 +143,11 @@ function build(list) {
     groups.get(key).push(instance);
   }
   const batches = [...groups.values()].map((instances) => instancedMesh(geometries[instances[0].kind], instances, instances[0].transparent));
-  for (const batch of batches) scene.add(batch.mesh);
+  for (const { mesh } of batches) {
+    mesh.matrixAutoUpdate = false;
+    mesh.matrix.copy(mirror);
+    scene.add(mesh);
+  }
   renderer.setClearColor(new Color().fromArray(list.background), 1);
   return { renderer, camera, scene, batches, ui: uiScene(list) };
 }
@@ -137,9 +164,11 @@ function draw(list, view, now) {
       if (transparent) matrix.premultiply(shift);
       mesh.setMatrixAt(i, matrix);
       mesh.setColorAt(i, colour.fromArray(instance.colour));
+      if (transparent) mesh.geometry.attributes.instanceAlpha.setX(i, instance.colour[3]);
     });
     mesh.instanceMatrix.needsUpdate = true;
     mesh.instanceColor.needsUpdate = true;
+    if (transparent) mesh.geometry.attributes.instanceAlpha.needsUpdate = true;
   }
   const { renderer } = view;
   const pixelRatio = renderer.getPixelRatio();
