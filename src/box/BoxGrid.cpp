@@ -102,15 +102,18 @@ float Box::ComputeBox() const {
     if (m_Box.empty()) return 0.0f;
     const long long total = static_cast<long long>(floorNum) * columnNum * rowNum;
     if (total <= 0) return 0.0f;
-    // Counts exactly the value 1, over the cells the sizes name (and m_Box really holds).
+    // Counts exactly the value 1, over the cells the sizes name (and m_Box really holds). It runs
+    // every frame, so it reads the rows straight rather than cell by cell.
     long long filled = 0;
-    for (int f = 1; f <= floorNum && size_t(f) <= m_Box.size(); ++f)
-        for (int c = 1; c <= columnNum && size_t(c) <= m_Box[size_t(f - 1)].size(); ++c)
-            for (int r = 1; r <= rowNum; ++r) {
-                const auto value = cellAt(c, r, f);
-                if (!value) break;
-                if (*value == 1) ++filled;
-            }
+    const size_t floors = std::min(m_Box.size(), size_t(floorNum));
+    for (size_t f = 0; f < floors; ++f) {
+        const size_t columns = std::min(m_Box[f].size(), size_t(columnNum));
+        for (size_t c = 0; c < columns; ++c) {
+            const auto& row = m_Box[f][c];
+            const auto end = row.begin() + std::ptrdiff_t(std::min(row.size(), size_t(rowNum)));
+            filled += std::count(row.begin(), end, 1);
+        }
+    }
     return static_cast<float>(filled) / static_cast<float>(total);
 }
 

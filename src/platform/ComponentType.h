@@ -328,6 +328,9 @@ struct ComponentType {
     void (*copyFields)(Component&, const Component&) = nullptr;
     void (*remapFields)(Component&, const RemapTable&) = nullptr;
     std::vector<ComponentMethod> methods;
+    // Whether the class has an update() of its own. The frame calls no other: the base's does
+    // nothing, and most components (meshes, colliders) would only cost a walk up their parents.
+    bool updates = true;
 
     const ComponentMethod* findMethod(std::string_view method) const;
     void addMethod(const char* name, const ComponentMethod::Member& member, decltype(ComponentMethod::invoke) invoke);
@@ -390,6 +393,8 @@ const ComponentType& componentType() {
         static typename TypeBuilder<C>::FieldsTest test = nullptr;
         made.name = C::kTypeName;
         made.create = [] { return std::unique_ptr<Component>(new C()); };
+        // &C::update names the class that declares it: Component's own unless C or a base overrides it.
+        made.updates = !std::is_same_v<decltype(&C::update), void (Component::*)()>;
         TypeBuilder<C> builder{fields, made, test};
         if constexpr (HasDescribe<C>::value) C::describe(builder);
         made.loadFields = [](Component& c, const Json& j, LoadContext& ctx) {

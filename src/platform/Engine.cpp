@@ -74,16 +74,18 @@ void Engine::frame(float dt) {
 }
 
 void Engine::startAndUpdateComponents() {
-    const auto& order = scene_->componentsInOrder();
     // By index: components made during these steps are appended, and skipped until next frame.
-    for (size_t i = 0; i < order.size(); ++i) {
-        Component* c = order[i];
-        if (c->createdInFrame_ == Time::frameCount_ || c->started_ || !c->gameObject().activeInHierarchy()) continue;
+    std::vector<Component*>& waiting = scene_->componentsToStart();
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        Component* c = waiting[i];
+        if (c->createdInFrame_ == Time::frameCount_ || !c->gameObject().activeInHierarchy()) continue;
         c->started_ = true;
         c->start();
     }
-    for (size_t i = 0; i < order.size(); ++i) {
-        Component* c = order[i];
+    std::erase_if(waiting, [](const Component* c) { return c->started_; });
+    const std::vector<Component*>& updating = scene_->componentsToUpdate();
+    for (size_t i = 0; i < updating.size(); ++i) {
+        Component* c = updating[i];
         if (c->createdInFrame_ == Time::frameCount_ || !c->started_ || !c->gameObject().activeInHierarchy()) continue;
         c->update();
     }

@@ -51,32 +51,52 @@ Placement localPlacement(const Transform& t) {
 
 }  // namespace
 
-// World placements of objects, remembering the last parent asked for: colliders are made in
-// creation order, so the cells of one piece come one after another and share their parent.
-// Valid for one pass over the colliders, during which nothing moves.
+// World placements of objects for one pass over the colliders, during which nothing moves. It
+// keeps the chain of ancestors of the last object it placed, root first, so that the colliders
+// of one piece, and the pieces of one tray, share the work of their common ancestors; each
+// placement is still composed from the root down, the same arithmetic as one made afresh.
 class PhysicsWorld::Placements {
 public:
     Placement of(const GameObject& object) {
         Placement local = localPlacement(object.transform());
         const GameObject* parent = object.transform().parent();
         if (!parent) return local;
-        if (parent != lastParent_) {
-            lastParent_ = parent;
-            lastPlacement_ = uncached(*parent);
-        }
-        return {lastPlacement_.linear * local.linear, lastPlacement_.linear * local.offset + lastPlacement_.offset};
+        return composed(placementOf(*parent), local);
     }
 
 private:
-    static Placement uncached(const GameObject& object) {
-        Placement local = localPlacement(object.transform());
-        const GameObject* parent = object.transform().parent();
-        if (!parent) return local;
-        Placement above = uncached(*parent);
+    struct Link {
+        const GameObject* object;
+        Placement placement;
+    };
+
+    static Placement composed(const Placement& above, const Placement& local) {
         return {above.linear * local.linear, above.linear * local.offset + above.offset};
     }
-    const GameObject* lastParent_ = nullptr;
-    Placement lastPlacement_;
+
+    // The chain's entry for `object`, found or made: the chain is cut back to the nearest of its
+    // ancestors already in it, and continued from there down to `object`.
+    const Placement& placementOf(const GameObject& object) {
+        above_.clear();
+        size_t shared = 0;
+        for (const GameObject* o = &object; o; o = o->transform().parent()) {
+            const auto found = std::find_if(chain_.begin(), chain_.end(), [o](const Link& link) { return link.object == o; });
+            if (found != chain_.end()) {
+                shared = size_t(found - chain_.begin()) + 1;
+                break;
+            }
+            above_.push_back(o);
+        }
+        chain_.resize(shared);
+        for (auto o = above_.rbegin(); o != above_.rend(); ++o) {
+            const Placement local = localPlacement((*o)->transform());
+            chain_.push_back({*o, chain_.empty() ? local : composed(chain_.back().placement, local)});
+        }
+        return chain_.back().placement;
+    }
+
+    std::vector<Link> chain_;              // root first, each the parent of the next
+    std::vector<const GameObject*> above_;  // scratch: the ancestors not yet in the chain
 };
 
 // --- collider ----------------------------------------------------------------------------------

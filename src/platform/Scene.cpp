@@ -25,17 +25,19 @@ GameObject* Scene::find(const std::string& name) const {
     return nullptr;
 }
 
-void Scene::registerComponent(Component& component) {
+void Scene::track(Component& component) {
     component.createdInFrame_ = frameCount;
-    componentOrder_.push_back(&component);
+    toStart_.push_back(&component);
+    if (component.type().updates) toUpdate_.push_back(&component);
+}
+
+void Scene::registerComponent(Component& component) {
+    track(component);
     component.awake();
 }
 
 void Scene::awakeAll(const std::vector<Component*>& components) {
-    for (Component* c : components) {
-        c->createdInFrame_ = frameCount;
-        componentOrder_.push_back(c);
-    }
+    for (Component* c : components) track(*c);
     // Every copy is in place and remapped before the first awake runs.
     for (Component* c : components) c->awake();
 }
@@ -102,7 +104,9 @@ void Scene::sweepDestroyed() {
     if (pendingDestroy_.empty()) return;
     // Children given to a doomed parent after the request go with it too.
     for (size_t i = 0, marked = pendingDestroy_.size(); i < marked; ++i) markDestroyed(*pendingDestroy_[i]);
-    std::erase_if(componentOrder_, [](Component* c) { return c->gameObject().destroying(); });
+    const auto doomed = [](Component* c) { return c->gameObject().destroying(); };
+    std::erase_if(toStart_, doomed);
+    std::erase_if(toUpdate_, doomed);
     for (GameObject* object : pendingDestroy_) {
         GameObject* parent = object->parent_;
         if (parent && !parent->destroying_) std::erase(parent->children_, object);

@@ -38,8 +38,12 @@ public:
     bool keptAcrossLoads(const GameObject* object) const;
 
     // --- used by the engine's frame and the content loader ---
-    // Components in creation order. The frame walks the first `n` that existed when it began.
-    const std::vector<Component*>& componentsInOrder() const { return componentOrder_; }
+    // The components that have not started yet, in creation order: the frame starts them and
+    // then drops the ones it started from this list.
+    std::vector<Component*>& componentsToStart() { return toStart_; }
+    // The components whose class has an update of its own, in creation order; the frame updates
+    // no others (the base's update does nothing).
+    const std::vector<Component*>& componentsToUpdate() const { return toUpdate_; }
     // Takes over objects built outside the scene (by the content loader), listed in creation
     // order, and wakes their components in that order.
     void adopt(std::vector<std::unique_ptr<GameObject>> objects);
@@ -54,9 +58,12 @@ private:
     GameObject* copyTree(const GameObject& original, GameObject* parent, RemapTable& remap,
                          std::vector<std::pair<Component*, const Component*>>& copiedComponents);
     void awakeAll(const std::vector<Component*>& components);
+    // Puts a new component into the frame's lists.
+    void track(Component& component);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Component*> componentOrder_;            // creation order
+    std::vector<Component*> toStart_;                   // creation order
+    std::vector<Component*> toUpdate_;                  // creation order
     std::vector<GameObject*> pendingDestroy_;
     std::vector<ObjectId> kept_;
 };

@@ -235,6 +235,27 @@ TEST_F(BoxTest, TheFillRatioCountsFilledCellsOverAllCells) {
     EXPECT_EQ(GameManager::Istance().nowHowMuchFull, 0.0f);
 }
 
+TEST_F(BoxTest, TheFillRatioCountsOnlyOnesAndOnlyInTheCellsTheSizesName) {
+    GameManager::Istance().whichLevel = 2;  // 4 x 4 x 9
+    frame();
+    fill({{1, 1, 1}});
+    box().m_Box[0][1][0] = 2;   // not a filled cell
+    box().m_Box[0][2][0] = -1;  // nor this
+    EXPECT_EQ(box().ComputeBox(), 1.0f / 144.0f);
+
+    // Cells the grid holds beyond the sizes are not counted; the sizes still count every cell.
+    box().m_Box[1][0].push_back(1);
+    box().m_Box[1].push_back(std::vector<int32_t>(9, 1));
+    box().m_Box.push_back(std::vector<std::vector<int32_t>>(4, std::vector<int32_t>(9, 1)));
+    EXPECT_EQ(box().ComputeBox(), 1.0f / 144.0f);
+
+    // A grid that holds fewer cells than the sizes name counts the ones it holds.
+    box().m_Box.resize(2);
+    box().m_Box[1].resize(1);
+    box().m_Box[1][0] = {1, 1, 1};
+    EXPECT_EQ(box().ComputeBox(), 4.0f / 144.0f);
+}
+
 // --- the held piece ------------------------------------------------------------------------
 
 struct TurnCase {

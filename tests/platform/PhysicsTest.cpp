@@ -1,5 +1,6 @@
 // Box colliders, ray casts and collision notices: what a ray hits, where, and which begins and
 // ends the objects hear however their colliders are moved, hidden or destroyed.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -160,6 +161,37 @@ TEST_F(PhysicsTest, RaysMeetBoxesWhereTheirScaleRotationAndParentsPutThem) {
         scene().destroy(&parent);
         frame();
     }
+}
+
+// One pass over the colliders shares the work of their common ancestors; colliders made in an
+// order that jumps between the branches of one tree, and to a depth and back, must each still
+// be placed through their own parents.
+TEST_F(PhysicsTest, CollidersAcrossTheBranchesOfOneTreeAreEachPlacedThroughTheirOwnParents) {
+    GameObject& tray = scene().createObject("Tray");
+    tray.transform().setPosition({1, 2, 3});
+    tray.transform().setEulerAngles({0, 90, 0});
+    tray.transform().setLocalScale({2, 2, 2});
+    GameObject& left = scene().createObject("Left", &tray);
+    left.transform().setLocalPosition({-3, 0, 0});
+    GameObject& right = scene().createObject("Right", &tray);
+    right.transform().setLocalPosition({3, 0, 0});
+    right.transform().setLocalEulerAngles({0, 0, 30});
+    GameObject& deep = scene().createObject("Deep", &right);
+    deep.transform().setLocalPosition({0, 4, 0});
+    GameObject* boxes[] = {&box("InLeft", {0, 0, 1}, &left),  &box("InRight", {0, 0, 1}, &right),
+                           &box("InDeep", {1, 0, 0}, &deep),  &box("InLeftAgain", {0, 2, 0}, &left),
+                           &box("OnTray", {0, -5, 0}, &tray), &box("Alone", {20, 0, 0}),
+                           &box("InDeepAgain", {-1, 0, 0}, &deep)};
+    // A small top-level box at the centre each one's own transform gives it, made after them all:
+    // each must touch its own marker and no other.
+    for (GameObject* target : boxes)
+        box("At" + target->name(), target->transform().position(), nullptr, glm::vec3(0.05f));
+    const Journal heard = frame();
+    for (GameObject* target : boxes)
+        for (GameObject* other : boxes) {
+            const std::string notice = target->name() + "+At" + other->name();
+            EXPECT_EQ(std::count(heard.begin(), heard.end(), notice), target == other ? 1 : 0) << notice;
+        }
 }
 
 TEST_F(PhysicsTest, UnderARotatedStretchedParentTheSlantedBoxIsHitOnItsSurface) {

@@ -1,5 +1,6 @@
 // Objects, handles, deferred destruction, the frame order and instantiate's remapping.
 #include "TestSupport.h"
+#include "platform/MeshRenderer.h"
 
 using namespace engine;
 using enginetest::journal;
@@ -130,6 +131,30 @@ TEST_F(SceneTest, AnObjectMarkedForDestructionStillUpdatesUntilTheFrameEnds) {
     journal().clear();
     Engine::current().frame(0.1f);
     EXPECT_TRUE(journal().empty());
+}
+
+// A probe under another name: its update is the one it inherits from Probe.
+struct InheritedProbe : Probe {
+    static constexpr const char* kTypeName = "InheritedProbe";
+};
+// Starts, and has no update of its own: the frame has nothing to call on it.
+struct StartOnly : Component {
+    static constexpr const char* kTypeName = "StartOnly";
+    void start() override { journal().push_back("startOnly.start"); }
+};
+
+TEST_F(SceneTest, AnUpdateInheritedFromABaseRunsAndAComponentWithoutOneStillStarts) {
+    probe(scene().createObject("a"), "a");
+    scene().createObject("b").addComponent<StartOnly>();
+    scene().createObject("c").addComponent<InheritedProbe>().label = "c";
+    journal().clear();
+    Engine::current().frame(0.1f);
+    Engine::current().frame(0.1f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"a.start", "startOnly.start", "c.start", "a.update", "c.update",
+                                                   "a.update", "c.update"}));
+    EXPECT_TRUE(componentType<InheritedProbe>().updates);
+    EXPECT_FALSE(componentType<StartOnly>().updates);
+    EXPECT_FALSE(componentType<MeshRenderer>().updates);
 }
 
 TEST_F(SceneTest, InstantiateRemapsReferencesInsideTheCopyAndKeepsThoseOutside) {
