@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DraggedPiece.h"
 
@@ -67,7 +68,14 @@ int main(int argc, char** argv) {
     registerFrame("headlessFrameWhileDragging", bench::BenchLevel::First);
     registerFrame("headlessFrameWhileDragging/level3", bench::BenchLevel::Third);
     registerFrame("headlessFrameWhileDragging/bigGrid", bench::BenchLevel::BigGrid);
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of the three frames take turns in a random order, so that a machine whose
+    // load changes during the run weighs on each of them alike, and on the growth figure's ratio
+    // least. Flags given on the command line come after this one and win.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
