@@ -6,9 +6,10 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { Fingers, canvasGeometry, repoDir, state, toCss, waitFrames, waitState } from './support.mjs';
+import { Fingers, canvasGeometry, patience, repoDir, state, toCss, waitFrames, waitState } from './support.mjs';
 
-const kDragPerCell = 101;  // game pixels: just over the box's step of 100
+const kDragPerCell = 105;  // game pixels: over the box's step of 100 however touch rounds to CSS pixels
+const kShortOfACell = 95;
 
 export const locate = (page, path) => page.evaluate((p) => window.packitup.locate(p), path);
 
@@ -28,6 +29,7 @@ export class Hand {
   }
   get width() { return this.geometry.bufferWidth; }
   get height() { return this.geometry.bufferHeight; }
+  get pixelsPerCss() { return this.geometry.bufferHeight / this.geometry.height; }
 
   async down(point) {
     this.geometry = await canvasGeometry(this.page);  // the page may have been resized since
@@ -65,8 +67,6 @@ async function tapButton(hand, name) {
   await hand.tap(at);
 }
 
-const inView = (hand, piece) => piece.shown && piece.screen[0] > hand.width * 0.15 && piece.screen[0] < hand.width * 0.85;
-
 // --- what a player sees of the pieces: their shapes, from the content ---------------------------
 
 // Cells of every piece template by its number (TextCube_N), as (x, y, z) offsets from its pivot.
@@ -99,13 +99,21 @@ function restingFloor(box, grid, cells, column, row) {
   return 0;
 }
 
+// Whether a tray piece is on screen, far enough from the edges to be pressed.
+const inView = (piece, width) => piece.shown && piece.screen[0] > width * 0.06 && piece.screen[0] < width * 0.94;
+
 // The tray piece, the quarter turns to tap in and the spot that pack the most cells lowest down.
-export function bestMove(s) {
+// A piece on screen goes before one the tray would have to scroll to: scrolling takes a while, and
+// the row closes up as pieces leave it, so the far ones come into view by themselves.
+export function bestMove(s, width = Infinity) {
   const grid = new Set(s.box.filled.map((cell) => cell.join(',')));
   const [, columns, rows] = s.box.size;
   let best = null;
+  const better = (a, b) => !b || a.seen !== b.seen ? a.seen && !(b?.seen)
+    : a.cells !== b.cells ? a.cells > b.cells : a.floor < b.floor;
   s.tray.forEach((piece, index) => {
     if (!piece.shown || !shapes.has(piece.whichCube)) return;
+    const seen = width === Infinity || inView(piece, width);
     let cells = shapes.get(piece.whichCube);
     for (let k = 0; k < ((piece.turns % 4) + 4) % 4; ++k) cells = turnedClockwise(cells);
     for (let extra = 0; extra < 4; ++extra, cells = turnedClockwise(cells))
@@ -113,8 +121,8 @@ export function bestMove(s) {
         for (let row = 1; row <= rows; ++row) {
           const floor = restingFloor(s.box, grid, cells, column, row);
           if (floor === 0) continue;
-          if (!best || cells.length > best.cells || (cells.length === best.cells && floor < best.floor))
-            best = { index, name: piece.name, turns: extra, column, row, cells: cells.length, floor };
+          const move = { index, name: piece.name, turns: extra, column, row, cells: cells.length, floor, seen };
+          if (better(move, best)) best = move;
         }
   });
   return best;
@@ -122,81 +130,114 @@ export function bestMove(s) {
 
 // --- playing it -----------------------------------------------------------------------------------
 
-// Drags along the tray, low on the screen, until tray piece `index` stands well inside the screen.
-async function bringIntoView(hand, index) {
-  const pieceAt = async () => (await state(hand.page)).tray[index];
-  if (inView(hand, await pieceAt())) return;
-  let step = (await pieceAt()).screen[0] > hand.width / 2 ? -24 : 24;  // the row follows the finger
-  await hand.down([hand.width / 2, hand.height * 0.14]);  // above the strip where a drag cancels
-  await hand.by(step > 0 ? hand.width * 0.11 : -hand.width * 0.11, 0);  // past the drag threshold
-  const startX = (await pieceAt()).screen[0];
-  for (let frame = 0; frame < 200 && !inView(hand, await pieceAt()); ++frame) {
-    await hand.by(step, 0);
-    if (frame === 5 && ((await pieceAt()).screen[0] - startX) * Math.sign(step) < 0) step = -step;  // it went the other way
-  }
-  await hand.up();
-  await waitFrames(hand.page, 40);  // the glide runs out
+// Resolves once the tray row has stood still from one frame to the next (it slides in at the start
+// of a level, closes up after a pick and glides on after a scroll).
+export async function trayAtRest(page) {
+  await page.waitForFunction(() => {
+    const s = window.packitup.state();
+    if (!s) return false;
+    const key = JSON.stringify(s.tray.map((p) => [p.shown, p.screen, p.turns]));
+    const last = window.packitupBotTray;
+    window.packitupBotTray = { frame: s.frame, key };
+    return last !== undefined && last.frame !== s.frame && last.key === key;
+  }, null, { timeout: patience, polling: 'raf' });
+  return state(page);
 }
 
-// Flicks the piece up from the tray, so it is held over the box; the held piece's state, or null.
+// Scrolls the tray until piece `index` is on screen: long sideways drags in the strip below the
+// pieces, each a few big steps (the row moves a step each frame the finger moves) and a fast
+// release, after which it glides on; then the row is let come to rest.
+async function bringIntoView(hand, index) {
+  let s = await state(hand.page);
+  for (let drag = 0; drag < 12 && !inView(s.tray[index], hand.width); ++drag) {
+    const towardStart = s.tray[index].screen[0] < hand.width / 2;  // the row follows the finger
+    const [from, to] = towardStart ? [0.1, 0.9] : [0.9, 0.1];
+    const y = hand.height * 0.14;  // below the pieces, above the strip where a drag cancels
+    await hand.down([hand.width * from, y]);
+    for (let step = 1; step <= 4; ++step) await hand.move([hand.width * (from + ((to - from) * step) / 4), y]);
+    await hand.up();
+    s = await trayAtRest(hand.page);
+  }
+  if (!inView(s.tray[index], hand.width)) throw new Error(`tray piece ${index} never came into view: ${JSON.stringify(s.tray)}`);
+  return s;
+}
+
+// Flicks the piece up from the tray and lifts it to the middle of the screen in one move, so it is
+// held over the box; the held piece's state, or null. The lift may have moved the piece a cell,
+// which the held piece's pivot says.
 export async function pick(hand, piece) {
   await hand.down(piece.screen);
-  await hand.by(0, 30);
-  await waitFrames(hand.page, 2);
-  // Lift well clear of the bottom eighth; each rise is undone by a one-pixel dip, since turning
-  // back on an axis drops what the drag had gathered.
-  for (let lift = 0; lift < 4; ++lift) {
-    await hand.by(0, 99);
-    await hand.by(0, -1);
+  // The pick looks for the piece where the frame's move ends: 15 CSS pixels is a flick (over 10
+  // game pixels) that stays on a piece at any pixel ratio.
+  await hand.by(0, 15 * hand.pixelsPerCss);
+  await hand.move([hand.width / 2, hand.height * 0.55]);
+  return (await state(hand.page)).held;
+}
+
+// Drags the held piece cell by cell to the pivot (column, row): a frame each step, rows across the
+// screen and columns up and down it, both at once. A finger that would leave the screen first
+// steps back short of a cell, which the next step's turn throws away.
+async function dragTo(hand, column, row, held) {
+  let [atColumn, atRow] = held.pivot;
+  const kept = (v, size) => v > size * 0.1 && v < size * 0.9;
+  for (let step = 0; step < 12 && (atColumn !== column || atRow !== row); ++step) {
+    const dColumn = Math.sign(column - atColumn), dRow = Math.sign(row - atRow);
+    const next = [hand.at[0] + dRow * kDragPerCell, hand.at[1] + dColumn * kDragPerCell];
+    if (!kept(next[0], hand.width) || !kept(next[1], hand.height)) {
+      await hand.move([hand.at[0] - dRow * kShortOfACell, hand.at[1] - dColumn * kShortOfACell]);
+      continue;
+    }
+    await hand.move(next);
+    atColumn += dColumn;
+    atRow += dRow;
   }
   return (await state(hand.page)).held;
 }
 
-// Taps in the turns, picks the piece and drags it one cell a frame to its spot, and lets go.
+// Taps in the turns, picks the piece, drags it to its spot and lets go: packed once the box has
+// one more piece and the tray is at rest again.
 async function play(hand, move) {
   const { page } = hand;
-  await bringIntoView(hand, move.index);
+  let s = move.seen ? await state(page) : await bringIntoView(hand, move.index);
   for (let t = 0; t < move.turns; ++t) {
-    const at = (await state(page)).tray[move.index].screen;
-    await hand.down(at);  // a still press released where it began turns the piece
-    await waitFrames(page, 1);
+    const turns = s.tray[move.index].turns;
+    await hand.tap(s.tray[move.index].screen);  // a still press released where it began turns it
+    s = await waitState(page, (now, [i, before]) => now.tray[i].turns !== before, [move.index, turns]);
+    s = await trayAtRest(page);
+  }
+  const piece = s.tray[move.index];
+  const held = await pick(hand, piece);
+  if (!held) {
     await hand.up();
-    await waitFrames(page, 2);
+    throw new Error(`the flick on ${piece.name} at ${piece.screen} held nothing`);
   }
-  const piece = (await state(page)).tray[move.index];
-  if (!(await pick(hand, piece))) {
+  const there = await dragTo(hand, move.column, move.row, held);
+  if (!there || there.pivot[0] !== move.column || there.pivot[1] !== move.row || !there.valid) {
     await hand.up();
-    throw new Error(`the flick on ${piece.name} held nothing`);
+    throw new Error(`${piece.name} went to ${JSON.stringify(there)}, not column ${move.column} row ${move.row}`);
   }
-  let columns = move.column - 3, rows = move.row - 3;  // a held piece starts at column 3, row 3
-  while (columns !== 0 || rows !== 0) {
-    const dColumn = Math.sign(columns), dRow = Math.sign(rows);
-    await hand.by(dRow * kDragPerCell, dColumn * kDragPerCell);  // up and down the columns, across the rows
-    columns -= dColumn;
-    rows -= dRow;
-  }
-  await hand.by(1, 0);  // one more small move, so the frame before the release settles the spot
   await hand.up();
-  await waitFrames(page, 3);
+  await waitState(page, (now, packed) => now.held === null && now.box.packed > packed, s.box.packed);
+  await trayAtRest(page);
 }
 
-// Plays the level under way from her talk to the next level's: start, pack until the next-level
-// screen opens, press it. The level it went on to.
+// Plays the level under way from her talk to the next level's: skips her line, starts, packs until
+// the next-level screen opens, presses it. The level it went on to.
 export async function passLevel(hand) {
   const { page } = hand;
+  const talk = await waitState(page, (s) => s.screens.includes('TalkUI(Clone)') || s.screens.includes('Btn_GameStart(Clone)'));
+  if (!talk.screens.includes('Btn_GameStart(Clone)')) await tapButton(hand, 'TalkUI(Clone)');  // a tap skips her typing
   const level = (await waitState(page, (s) => s.screens.includes('Btn_GameStart(Clone)'))).level;
   await tapButton(hand, 'Btn_GameStart(Clone)');
-  await waitState(page, (s) => s.state === 'select');
-  await waitFrames(page, 60);  // the tray comes in
-  for (let moves = 0; moves < 40; ++moves) {
-    const s = await state(page);
-    if (s.screens.includes('Pel_NextLevel(Clone)')) break;
-    const move = bestMove(s);
+  await waitState(page, (s) => s.state === 'select' && s.tray.length > 0);
+  let s = await trayAtRest(page);
+  for (let moves = 0; moves < 60 && !s.screens.includes('Pel_NextLevel(Clone)'); ++moves) {
+    const move = bestMove(s, hand.width);
     if (!move) throw new Error(`level ${level}: no piece fits any more; fill ${s.fill}, box ${JSON.stringify(s.box)}`);
     await play(hand, move);
+    s = await state(page);
   }
-  await waitState(page, (s) => s.screens.includes('Pel_NextLevel(Clone)'));
-  await tapButton(hand, 'Pel_NextLevel(Clone)');
-  return (await waitState(page, (s, from) => s.level !== from, level)).level;
+  await waitState(page, (now) => now.screens.includes('Pel_NextLevel(Clone)'));
+  await tapButton(hand, 'Btn_Next');  // the next-level screen's button
+  return (await waitState(page, (now, from) => now.level !== from, level)).level;
 }
-
