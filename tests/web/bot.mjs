@@ -221,16 +221,23 @@ async function play(hand, move) {
   await trayAtRest(page);
 }
 
+// From her talk to play: skips her typing, presses start and waits for the tray to come to rest.
+export async function startLevel(hand) {
+  const { page } = hand;
+  const talk = await waitState(page, (s) => s.screens.includes('TalkUI(Clone)') || s.screens.includes('Btn_GameStart(Clone)'));
+  if (!talk.screens.includes('Btn_GameStart(Clone)')) await tapButton(hand, 'TalkUI(Clone)');  // a tap skips her typing
+  await waitState(page, (s) => s.screens.includes('Btn_GameStart(Clone)'));
+  await tapButton(hand, 'Btn_GameStart(Clone)');
+  await waitState(page, (s) => s.state === 'select' && s.tray.length > 0);
+  return trayAtRest(page);
+}
+
 // Plays the level under way from her talk to the next level's: skips her line, starts, packs until
 // the next-level screen opens, presses it. The level it went on to.
 export async function passLevel(hand) {
   const { page } = hand;
-  const talk = await waitState(page, (s) => s.screens.includes('TalkUI(Clone)') || s.screens.includes('Btn_GameStart(Clone)'));
-  if (!talk.screens.includes('Btn_GameStart(Clone)')) await tapButton(hand, 'TalkUI(Clone)');  // a tap skips her typing
-  const level = (await waitState(page, (s) => s.screens.includes('Btn_GameStart(Clone)'))).level;
-  await tapButton(hand, 'Btn_GameStart(Clone)');
-  await waitState(page, (s) => s.state === 'select' && s.tray.length > 0);
-  let s = await trayAtRest(page);
+  let s = await startLevel(hand);
+  const { level } = s;
   for (let moves = 0; moves < 60 && !s.screens.includes('Pel_NextLevel(Clone)'); ++moves) {
     const move = bestMove(s, hand.width);
     if (!move) throw new Error(`level ${level}: no piece fits any more; fill ${s.fill}, box ${JSON.stringify(s.box)}`);

@@ -3,10 +3,10 @@
 // targets from the page's state, so it plays whatever the content lays out; at each change of level
 // the page must say the level and the screens the game is on.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 
-import { Hand, passLevel } from './bot.mjs';
-import { desktop, openBrowser, openGame, state, waitState } from './support.mjs';
+import { Hand, passLevel, pick, startLevel } from './bot.mjs';
+import { canvasGeometry, desktop, openBrowser, openGame, waitState } from './support.mjs';
 
 let session;
 before(async () => { session = await openBrowser(); });
@@ -40,13 +40,37 @@ test('a cycle of the three levels and round again, played by touch', async () =>
   }
 });
 
-test('a level played by mouse in a desktop window', async () => {
-  const game = await openGame(session.browser, session.origin, { query: '?seed=3', device: desktop });
-  try {
-    const hand = await Hand.mouse(game.page);
+describe('by mouse in a desktop window', () => {
+  let game, hand;
+  before(async () => {
+    game = await openGame(session.browser, session.origin, { query: '?seed=3', device: desktop });
+    hand = await Hand.mouse(game.page);
+  });
+  after(async () => { await game?.close(); });
+
+  test('a level played through', async () => {
     assert.equal(await passAndCheck(hand, 1), 2);
     assert.deepEqual(game.problems, []);
-  } finally {
-    await game.close();
-  }
+  });
+
+  // The canvas fills only the middle of a landscape window, and a drag may well end beside it.
+  test('a button released beside the canvas lets go of the held piece', async () => {
+    const { page } = game;
+    let s = await startLevel(hand);
+    const piece = s.tray.find((p) => p.shown && p.screen[0] > hand.width * 0.1 && p.screen[0] < hand.width * 0.9);
+    assert.ok(await pick(hand, piece), `the flick on ${piece.name} held nothing`);
+    const geometry = await canvasGeometry(page);
+    const beside = { x: geometry.left / 2, y: geometry.top + geometry.height / 2 };
+    await page.mouse.move(beside.x, beside.y, { steps: 4 });
+    await page.mouse.up();
+    s = await waitState(page, (now) => now.held === null && now.state === 'select');
+    assert.equal(await check(page), '');
+
+    // The game took the release: the next press and flick pick a piece again.
+    const next = s.tray.find((p) => p.shown && p.screen[0] > hand.width * 0.1 && p.screen[0] < hand.width * 0.9);
+    assert.ok(await pick(hand, next), `after the release beside the canvas, the flick on ${next.name} held nothing`);
+    await hand.up();
+    await waitState(page, (now) => now.held === null);
+    assert.deepEqual(game.problems, []);
+  });
 });

@@ -21,14 +21,22 @@ WebCanvas* theCanvas = nullptr;  // the callbacks' way back; there is one canvas
 
 }  // namespace
 
-// GLFW's own touch handling would press the mouse button for every finger.
-EM_JS(void, takeTouchFromGlfw, (), {
+// GLFW's own touch handling would press the mouse button for every finger, and its mouse
+// listeners sit on the canvas alone, so a button let go beside the canvas stayed down for good.
+EM_JS(void, takePointerFromGlfw, (), {
     var canvas = Module['canvas'];
     canvas.removeEventListener('touchstart', GLFW.onMouseButtonDown, true);
     canvas.removeEventListener('touchmove', GLFW.onMousemove, true);
     canvas.removeEventListener('touchend', GLFW.onMouseButtonUp, true);
     canvas.removeEventListener('touchcancel', GLFW.onMouseButtonUp, true);
+    canvas.removeEventListener('mousedown', GLFW.onMouseButtonDown, true);
+    canvas.removeEventListener('mousemove', GLFW.onMousemove, true);
+    canvas.removeEventListener('mouseup', GLFW.onMouseButtonUp, true);
 });
+
+// The canvas's top-left corner in the page's CSS pixels, for mouse events seen by the window.
+EM_JS(double, canvasClientLeft, (), { return Module['canvas'].getBoundingClientRect().left; });
+EM_JS(double, canvasClientTop, (), { return Module['canvas'].getBoundingClientRect().top; });
 
 namespace {
 
@@ -51,15 +59,35 @@ EM_BOOL onTouch(int eventType, const EmscriptenTouchEvent* event, void* /*userDa
     return EM_TRUE;  // the browser must not scroll, zoom or make mouse events of it
 }
 
-// Emscripten's GLFW reports the cursor in drawing-buffer pixels from the top-left already.
-void onCursor(GLFWwindow* /*window*/, double x, double y) {
-    if (theCanvas && theCanvas->queue()) theCanvas->queue()->pointerMove({float(x), float(theCanvas->height() - y)});
-}
+constexpr unsigned short kLeftButton = 0;  // MouseEvent.button
+bool leftButtonDown = false;  // pressed over the canvas and not yet let go anywhere in the page
 
-void onButton(GLFWwindow* /*window*/, int button, int action, int /*mods*/) {
-    if (!theCanvas || !theCanvas->queue() || button != GLFW_MOUSE_BUTTON_LEFT) return;
-    if (action == GLFW_PRESS) theCanvas->queue()->buttonDown();
-    else if (action == GLFW_RELEASE) theCanvas->queue()->buttonUp();
+// The mouse as a desktop window sees it: the press on the canvas, and from there until the
+// release the moves and the release anywhere in the page, beside the canvas too. Each event says
+// where it happened, so the press is where the cursor is, moved or not.
+EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* event, void* /*userData*/) {
+    if (!theCanvas || !theCanvas->queue()) return EM_FALSE;
+    InputQueue& queue = *theCanvas->queue();
+    const double cssX = double(event->clientX) - canvasClientLeft(), cssY = double(event->clientY) - canvasClientTop();
+    const glm::vec2 at{theCanvas->toPixelsX(cssX), theCanvas->toPixelsY(cssY)};
+    switch (eventType) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            if (event->button != kLeftButton) return EM_FALSE;
+            queue.pointerMove(at);
+            queue.buttonDown();
+            leftButtonDown = true;
+            return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (event->button != kLeftButton || !leftButtonDown) return EM_FALSE;
+            queue.pointerMove(at);
+            queue.buttonUp();
+            leftButtonDown = false;
+            return EM_TRUE;
+        default:
+            // Beside the canvas only a held button follows the cursor, as a window grabs it.
+            if (leftButtonDown || theCanvas->contains(cssX, cssY)) queue.pointerMove(at);
+            return EM_FALSE;
+    }
 }
 
 void onKey(GLFWwindow* /*window*/, int key, int /*scancode*/, int action, int /*mods*/) {
@@ -89,10 +117,11 @@ WebCanvas::WebCanvas() {
         return;
     }
     glfwMakeContextCurrent(window);
-    glfwSetCursorPosCallback(window, onCursor);
-    glfwSetMouseButtonCallback(window, onButton);
     glfwSetKeyCallback(window, onKey);
-    takeTouchFromGlfw();
+    takePointerFromGlfw();
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouch);
@@ -102,6 +131,9 @@ WebCanvas::WebCanvas() {
 }
 
 WebCanvas::~WebCanvas() {
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);

@@ -1,8 +1,10 @@
 // The web backend: the page's "#canvas" with a WebGL 2 context (no alpha, so the page never shows
 // through), its drawing buffer sized to the CSS size × min(devicePixelRatio, 2), and the player's
 // input turned into the engine's raw input (drawing-buffer pixels, origin at the bottom-left).
-// Touch comes through the html5.h callbacks, every finger and all four phases; Emscripten's GLFW
-// gives only the mouse and the keys, as its own touch handling presses twice and drops moves.
+// Touch comes through the html5.h callbacks, every finger and all four phases, and so does the
+// mouse: a press on the canvas, then its moves and release anywhere in the page. Emscripten's GLFW
+// gives only the keys, as its own touch handling presses twice and drops moves, and its mouse
+// never hears a release beside the canvas.
 // Events go into the queue as they arrive, between frames. Does not run frames: the page's
 // animation frame does.
 #pragma once
@@ -41,6 +43,10 @@ public:
     // pixels from its bottom-left.
     float toPixelsX(double cssX) const { return float(cssX * scaleX_); }
     float toPixelsY(double cssY) const { return float(height_ - cssY * scaleY_); }
+    // Whether a point in CSS pixels from the canvas's top-left corner is on the canvas.
+    bool contains(double cssX, double cssY) const {
+        return cssX >= 0 && cssY >= 0 && cssX * scaleX_ < width_ && cssY * scaleY_ < height_;
+    }
     InputQueue* queue() const { return queue_; }
 
 private:
