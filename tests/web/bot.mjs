@@ -13,26 +13,40 @@ const kShortOfACell = 95;
 
 export const locate = (page, path) => page.evaluate((p) => window.packitup.locate(p), path);
 
-// One finger, or the mouse's left button, moved in the game's pixels; each event gets its frame.
+// The canvas once the game has sized its drawing buffer, before its first frame.
+async function fittedCanvas(page) {
+  await page.waitForFunction(() => window.packitup && window.packitup.frames > 0, null, { timeout: patience });
+  return canvasGeometry(page);
+}
+
+// One finger, or the mouse's left button, moved in the game's pixels. Chromium hands moves to the
+// page at the start of a frame, one a frame, and answers once it has: a move needs no wait of its
+// own. A press or a release is handed over at once, so each waits for its frame, and the next move
+// comes after it.
 export class Hand {
   constructor(page, geometry, fingers) {
     this.page = page;
     this.geometry = geometry;
+    this.viewport = page.viewportSize();
     this.fingers = fingers;  // none: the mouse
     this.at = [0, 0];
   }
   static async touch(page) {
-    return new Hand(page, await canvasGeometry(page), await Fingers.on(page));
+    return new Hand(page, await fittedCanvas(page), await Fingers.on(page));
   }
   static async mouse(page) {
-    return new Hand(page, await canvasGeometry(page), null);
+    return new Hand(page, await fittedCanvas(page), null);
   }
   get width() { return this.geometry.bufferWidth; }
   get height() { return this.geometry.bufferHeight; }
   get pixelsPerCss() { return this.geometry.bufferHeight / this.geometry.height; }
 
   async down(point) {
-    this.geometry = await canvasGeometry(this.page);  // the page may have been resized since
+    const viewport = this.page.viewportSize();
+    if (viewport.width !== this.viewport.width || viewport.height !== this.viewport.height) {
+      this.geometry = await canvasGeometry(this.page);  // the page was resized since
+      this.viewport = viewport;
+    }
     this.at = point;
     const css = toCss(this.geometry, point);
     if (this.fingers) await this.fingers.start(1, css);
@@ -47,7 +61,6 @@ export class Hand {
     const css = toCss(this.geometry, point);
     if (this.fingers) await this.fingers.move(1, css);
     else await this.page.mouse.move(css.x, css.y);
-    await waitFrames(this.page, 1);
   }
   async by(dx, dy) { await this.move([this.at[0] + dx, this.at[1] + dy]); }
   async up() {
@@ -121,7 +134,7 @@ export function bestMove(s, width = Infinity) {
         for (let row = 1; row <= rows; ++row) {
           const floor = restingFloor(s.box, grid, cells, column, row);
           if (floor === 0) continue;
-          const move = { index, name: piece.name, turns: extra, column, row, cells: cells.length, floor, seen };
+          const move = { index, name: piece.name, turns: extra, column, row, cells: cells.length, floor, seen, shape: cells };
           if (better(move, best)) best = move;
         }
   });
@@ -130,18 +143,21 @@ export function bestMove(s, width = Infinity) {
 
 // --- playing it -----------------------------------------------------------------------------------
 
-// Resolves once the tray row has stood still from one frame to the next (it slides in at the start
-// of a level, closes up after a pick and glides on after a scroll).
-export async function trayAtRest(page) {
-  await page.waitForFunction(() => {
+// The state once the tray row has stood still from one frame to the next (it slides in at the
+// start of a level, closes up after a pick and glides on after a scroll) and `test(state, arg)`
+// holds too.
+let restWaits = 0;
+export async function trayAtRest(page, test = () => true, arg = null) {
+  const handle = await page.waitForFunction(([source, a, wait]) => {
     const s = window.packitup.state();
     if (!s) return false;
     const key = JSON.stringify(s.tray.map((p) => [p.shown, p.screen, p.turns]));
     const last = window.packitupBotTray;
-    window.packitupBotTray = { frame: s.frame, key };
-    return last !== undefined && last.frame !== s.frame && last.key === key;
-  }, null, { timeout: patience, polling: 'raf' });
-  return state(page);
+    window.packitupBotTray = { wait, frame: s.frame, key };
+    const still = last?.wait === wait && last.frame !== s.frame && last.key === key;
+    return still && new Function('s', 'arg', `return (${source})(s, arg)`)(s, a) ? s : false;
+  }, [test.toString(), arg, ++restWaits], { timeout: patience, polling: 'raf' });
+  return handle.jsonValue();
 }
 
 // Scrolls the tray until piece `index` is on screen: long sideways drags in the strip below the
@@ -166,21 +182,38 @@ async function bringIntoView(hand, index) {
 // held over the box; the held piece's state, or null. The lift may have moved the piece a cell,
 // which the held piece's pivot says.
 export async function pick(hand, piece) {
+  await flickAndLift(hand, piece);
+  return (await state(hand.page)).held;
+}
+
+async function flickAndLift(hand, piece) {
   await hand.down(piece.screen);
   // The pick looks for the piece where the frame's move ends: 15 CSS pixels is a flick (over 10
   // game pixels) that stays on a piece at any pixel ratio.
   await hand.by(0, 15 * hand.pixelsPerCss);
   await hand.move([hand.width / 2, hand.height * 0.55]);
-  return (await state(hand.page)).held;
 }
 
-// Drags the held piece cell by cell to the pivot (column, row): a frame each step, rows across the
-// screen and columns up and down it, both at once. A finger that would leave the screen first
-// steps back short of a cell, which the next step's turn throws away.
-async function dragTo(hand, column, row, held) {
-  let [atColumn, atRow] = held.pivot;
+// Where the lift to the middle leaves a piece with these cells: the box's start (column 3, row 3),
+// and a step each way the lift went more than a cell, where the grid has room for it.
+function pivotAfterLift(hand, piece, cells, [, columns, rows]) {
+  const dx = hand.width / 2 - piece.screen[0], dy = hand.height * 0.55 - (piece.screen[1] + 15 * hand.pixelsPerCss);
+  const xs = cells.map(([x]) => x), zs = cells.map(([, , z]) => z);
+  let [column, row] = [3, 3];
+  if (dx < -100 && row - Math.max(...xs) > 1) row -= 1;
+  else if (dx > 100 && row - Math.min(...xs) < rows) row += 1;
+  if (dy > 100 && column - Math.min(...zs) < columns) column += 1;
+  else if (dy < -100 && column - Math.max(...zs) > 1) column -= 1;
+  return [column, row];
+}
+
+// Drags the held piece cell by cell from `from` to the pivot (column, row): a frame each step, rows
+// across the screen and columns up and down it, both at once. A finger that would leave the screen
+// first steps back short of a cell, which the next step's turn throws away.
+async function dragTo(hand, [column, row], from) {
+  let [atColumn, atRow] = from;
   const kept = (v, size) => v > size * 0.1 && v < size * 0.9;
-  for (let step = 0; step < 12 && (atColumn !== column || atRow !== row); ++step) {
+  for (let step = 0; step < 16 && (atColumn !== column || atRow !== row); ++step) {
     const dColumn = Math.sign(column - atColumn), dRow = Math.sign(row - atRow);
     const next = [hand.at[0] + dRow * kDragPerCell, hand.at[1] + dColumn * kDragPerCell];
     if (!kept(next[0], hand.width) || !kept(next[1], hand.height)) {
@@ -191,34 +224,38 @@ async function dragTo(hand, column, row, held) {
     atColumn += dColumn;
     atRow += dRow;
   }
-  return (await state(hand.page)).held;
 }
 
 // Taps in the turns, picks the piece, drags it to its spot and lets go: packed once the box has
-// one more piece and the tray is at rest again.
-async function play(hand, move) {
+// one more piece and the tray is at rest again. The state after it.
+async function play(hand, s, move) {
   const { page } = hand;
-  let s = move.seen ? await state(page) : await bringIntoView(hand, move.index);
+  if (!move.seen) s = await bringIntoView(hand, move.index);
   for (let t = 0; t < move.turns; ++t) {
-    const turns = s.tray[move.index].turns;
     await hand.tap(s.tray[move.index].screen);  // a still press released where it began turns it
-    s = await waitState(page, (now, [i, before]) => now.tray[i].turns !== before, [move.index, turns]);
-    s = await trayAtRest(page);
+    s = await trayAtRest(page, (now, [i, before]) => now.tray[i].turns !== before, [move.index, s.tray[move.index].turns]);
   }
   const piece = s.tray[move.index];
-  const held = await pick(hand, piece);
+  await flickAndLift(hand, piece);
+  const target = [move.column, move.row];
+  let from = pivotAfterLift(hand, piece, move.shape, s.box.size);
+  let held = null;
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    await dragTo(hand, target, from);
+    held = (await state(page)).held;  // where it went, seen as the player sees it
+    if (!held || (held.pivot[0] === move.column && held.pivot[1] === move.row)) break;
+    from = held.pivot;
+  }
   if (!held) {
     await hand.up();
     throw new Error(`the flick on ${piece.name} at ${piece.screen} held nothing`);
   }
-  const there = await dragTo(hand, move.column, move.row, held);
-  if (!there || there.pivot[0] !== move.column || there.pivot[1] !== move.row || !there.valid) {
+  if (held.pivot[0] !== move.column || held.pivot[1] !== move.row || !held.valid) {
     await hand.up();
-    throw new Error(`${piece.name} went to ${JSON.stringify(there)}, not column ${move.column} row ${move.row}`);
+    throw new Error(`${piece.name} went to ${JSON.stringify(held)}, not column ${move.column} row ${move.row}`);
   }
   await hand.up();
-  await waitState(page, (now, packed) => now.held === null && now.box.packed > packed, s.box.packed);
-  await trayAtRest(page);
+  return trayAtRest(page, (now, packed) => now.held === null && now.box.packed > packed, s.box.packed);
 }
 
 // From her talk to play: skips her typing, presses start and waits for the tray to come to rest.
@@ -228,8 +265,7 @@ export async function startLevel(hand) {
   if (!talk.screens.includes('Btn_GameStart(Clone)')) await tapButton(hand, 'TalkUI(Clone)');  // a tap skips her typing
   await waitState(page, (s) => s.screens.includes('Btn_GameStart(Clone)'));
   await tapButton(hand, 'Btn_GameStart(Clone)');
-  await waitState(page, (s) => s.state === 'select' && s.tray.length > 0);
-  return trayAtRest(page);
+  return trayAtRest(page, (s) => s.state === 'select' && s.tray.length > 0);
 }
 
 // Plays the level under way from her talk to the next level's: skips her line, starts, packs until
@@ -241,8 +277,7 @@ export async function passLevel(hand) {
   for (let moves = 0; moves < 60 && !s.screens.includes('Pel_NextLevel(Clone)'); ++moves) {
     const move = bestMove(s, hand.width);
     if (!move) throw new Error(`level ${level}: no piece fits any more; fill ${s.fill}, box ${JSON.stringify(s.box)}`);
-    await play(hand, move);
-    s = await state(page);
+    s = await play(hand, s, move);
   }
   await waitState(page, (now) => now.screens.includes('Pel_NextLevel(Clone)'));
   await tapButton(hand, 'Btn_Next');  // the next-level screen's button
