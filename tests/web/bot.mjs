@@ -271,8 +271,13 @@ export async function startLevel(hand) {
 // Plays the level under way from her talk to the next level's: skips her line, starts, packs until
 // the next-level screen opens, presses it. The level it went on to.
 export async function passLevel(hand) {
+  return finishLevel(hand, await startLevel(hand));
+}
+
+// Packs the level under way from state `s` on until the next-level screen opens, and presses it.
+// The level it went on to.
+export async function finishLevel(hand, s) {
   const { page } = hand;
-  let s = await startLevel(hand);
   const { level } = s;
   for (let moves = 0; moves < 60 && !s.screens.includes('Pel_NextLevel(Clone)'); ++moves) {
     const move = bestMove(s, hand.width);

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { Hand, passLevel, pick, startLevel } from './bot.mjs';
-import { canvasGeometry, desktop, openBrowser, openGame, waitState } from './support.mjs';
+import { Hand, finishLevel, locate, passLevel, pick, startLevel, trayAtRest } from './bot.mjs';
+import { canvasGeometry, desktop, openBrowser, openGame, state, toCss, waitFrames, waitState } from './support.mjs';
 
 let session;
 before(async () => { session = await openBrowser(); });
@@ -14,8 +14,8 @@ after(async () => { await session?.close(); });
 
 const check = (page) => page.evaluate(() => window.packitup.check());
 
-// Passes the level under way and checks what the next one opens with: her talk for its number and
-// an empty box, with the packing sound.
+// Passes the level under way and checks what the next one opens with: her talk for its number, an
+// empty box, the game not yet taking moves, and the packing records sound.
 async function passAndCheck(hand, level) {
   const next = await passLevel(hand);
   const s = await waitState(hand.page, (now) => now.screens.includes('TalkUI(Clone)'));
@@ -40,6 +40,8 @@ test('a cycle of the three levels and round again, played by touch', async () =>
   }
 });
 
+// One page, its tests in turn: the first starts level 1, the second plays it through, the third
+// plays on in level 2.
 describe('by mouse in a desktop window', () => {
   let game, hand;
   before(async () => {
@@ -48,8 +50,30 @@ describe('by mouse in a desktop window', () => {
   });
   after(async () => { await game?.close(); });
 
+  // A press that no move led to (the cursor rested while the page laid the canvas out anew, say)
+  // happens where the button went down, not where the cursor last moved.
+  test('a press counts where it happens, though the cursor was last seen elsewhere', async () => {
+    const { page } = game;
+    await waitState(page, (s) => s.screens.includes('TalkUI(Clone)'));
+    await hand.tap(await locate(page, 'TalkUI(Clone)'));
+    await waitState(page, (s) => s.screens.includes('Btn_GameStart(Clone)'));
+    const geometry = await canvasGeometry(page);
+    const elsewhere = toCss(geometry, [hand.width * 0.1, hand.height * 0.9]);
+    const start = toCss(geometry, await locate(page, 'Btn_GameStart(Clone)'));
+    const cdp = await page.context().newCDPSession(page);
+    const mouse = (type, { x, y }) => cdp.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+    await page.mouse.move(elsewhere.x, elsewhere.y);
+    await waitFrames(page, 1);
+    await mouse('mousePressed', start);
+    await waitFrames(page, 1);
+    await mouse('mouseReleased', start);
+    const s = await waitState(page, (now, giveUp) => now.state === 'select' || now.frame > giveUp, (await state(page)).frame + 60);
+    assert.equal(s.state, 'select', 'the press on the start button did not start the level');
+  });
+
   test('a level played through', async () => {
-    assert.equal(await passAndCheck(hand, 1), 2);
+    const next = await finishLevel(hand, await trayAtRest(game.page, (s) => s.tray.length > 0));
+    assert.equal(next, 2);
     assert.deepEqual(game.problems, []);
   });
 
