@@ -35,6 +35,17 @@ struct Options {
     const char* files[3]{};  // regular, bold, out
 };
 
+// An option's value as a whole number from `least` to `most`, or none after saying it is not one.
+std::optional<long> wholeNumber(const char* option, const char* text, long least, long most) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < least || value > most) {
+        std::fprintf(stderr, "fontbake: %s wants a whole number from %ld to %ld, not '%s'\n", option, least, most, text);
+        return std::nullopt;
+    }
+    return value;
+}
+
 // The options, or none after saying what is wrong with them.
 std::optional<Options> readOptions(int argc, char** argv) {
     Options options;
@@ -43,21 +54,13 @@ std::optional<Options> readOptions(int argc, char** argv) {
         if (std::strcmp(argv[i], "--ascii") == 0) {
             options.asciiOnly = true;
         } else if (std::strcmp(argv[i], "--pixels") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            const long pixels = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || pixels < 8 || pixels > 128) {
-                std::fprintf(stderr, "fontbake: --pixels wants a whole number from 8 to 128, not '%s'\n", argv[i]);
-                return std::nullopt;
-            }
-            options.pixels = float(pixels);
+            const std::optional<long> pixels = wholeNumber("--pixels", argv[++i], 8, 128);
+            if (!pixels) return std::nullopt;
+            options.pixels = float(*pixels);
         } else if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            const long levels = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || levels < 2 || levels > 256) {
-                std::fprintf(stderr, "fontbake: --levels wants a whole number from 2 to 256, not '%s'\n", argv[i]);
-                return std::nullopt;
-            }
-            options.levels = int(levels);
+            const std::optional<long> levels = wholeNumber("--levels", argv[++i], 2, 256);
+            if (!levels) return std::nullopt;
+            options.levels = int(*levels);
         } else if (file < 3 && argv[i][0] != '-') {
             options.files[file++] = argv[i];
         } else {
