@@ -6,8 +6,10 @@
 //     built with em++ as ours is;
 //   - the main thread's time per frame during a stretch of play by touch (a piece dragged over
 //     the box, the row scrolled), from the browser's own tracing, against three.js drawing our
-//     frame's draw list;
-//   - the draw calls per frame in that play, beside the desktop's.
+//     frame's draw list, with an em++ page that only clears beside them under the same touch (the
+//     floor: what the browser's frame costs the main thread with nothing drawn);
+//   - the draw calls per frame in that play, beside the desktop's and three.js's, and all the
+//     calls into WebGL per frame of ours and of three.js.
 //
 //   node benchmarks/web/measure.mjs WEB_DIR BENCH_DIR
 //
@@ -188,6 +190,14 @@ async function traced(browser, page, steps) {
   return mainThreadPerFrame(JSON.parse((await browser.stopTracing()).toString()));
 }
 
+// A page that only clears its canvas, as first loaded: what any page's frame costs the main thread.
+async function emptyPage(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById('canvas').width > 300, null, { timeout: patience });
+  return page;
+}
+
 async function threePage(context, url) {
   const page = await context.newPage();
   await page.goto(url);
@@ -197,41 +207,59 @@ async function threePage(context, url) {
   return page;
 }
 
-// Counts the draw calls of each frame a page draws: a WebGL 2 draw call is counted when it is
-// made, and each animation frame takes the count of the frame before it.
-function countDrawCalls() {
+// Counts, for each frame a page draws, its WebGL 2 draw calls and all its calls into the WebGL 2
+// context: a call is counted when it is made, and each animation frame takes the counts of the
+// frame before it. Most of a frame's main-thread cost in drawing is the number of these calls.
+function countWebGlCalls() {
   const proto = WebGL2RenderingContext.prototype;
-  window.drawCallsPerFrame = [];
-  let calls = 0;
-  for (const name of ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements']) {
-    const draw = proto[name];
+  const draws = new Set(['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements']);
+  window.callsPerFrame = [];
+  let drawCalls = 0, calls = 0;
+  for (const name of Object.getOwnPropertyNames(proto)) {
+    const method = Object.getOwnPropertyDescriptor(proto, name).value;
+    if (typeof method !== 'function' || name === 'constructor') continue;
+    const isDraw = draws.has(name);
     proto[name] = function (...args) {
       ++calls;
-      return draw.apply(this, args);
+      if (isDraw) ++drawCalls;
+      return method.apply(this, args);
     };
   }
   const look = () => {
-    if (calls > 0) window.drawCallsPerFrame.push(calls);
-    calls = 0;
+    if (drawCalls > 0) window.callsPerFrame.push({ drawCalls, calls });
+    drawCalls = calls = 0;
     requestAnimationFrame(look);
   };
   requestAnimationFrame(look);
 }
 
-async function drawCallsInPlay(browser, url) {
-  const context = await browser.newContext(phone);
-  try {
-    await context.addInitScript(countDrawCalls);
-    const game = await ourGameInPlay(context, url);
-    const { page } = game;
-    await page.evaluate(() => { window.drawCallsPerFrame.length = 0; });
-    await play(page, game.steps);
-    await expectPacked(game);
-    const counts = await page.evaluate(() => window.drawCallsPerFrame);
-    return { most: Math.max(...counts), mean: counts.reduce((a, b) => a + b, 0) / counts.length, frames: counts.length };
-  } finally {
-    await context.close();
-  }
+const mostAndMean = (values) => ({ most: Math.max(...values), mean: values.reduce((a, b) => a + b, 0) / values.length });
+
+// The draw calls and WebGL calls per frame of our game and of the three.js page over the stretch
+// of play, in a run of their own: the counting slows the calls it counts.
+async function webGlCallsInPlay(browser, ourUrl, threeUrl) {
+  const counted = async (open) => {
+    const context = await browser.newContext(phone);
+    try {
+      await context.addInitScript(countWebGlCalls);
+      const { page, steps, after } = await open(context);
+      await page.evaluate(() => { window.callsPerFrame.length = 0; });
+      await play(page, steps);
+      if (after) await after();
+      const frames = await page.evaluate(() => window.callsPerFrame);
+      return { drawCalls: mostAndMean(frames.map((f) => f.drawCalls)), calls: mostAndMean(frames.map((f) => f.calls)) };
+    } finally {
+      await context.close();
+    }
+  };
+  let steps;
+  const ours = await counted(async (context) => {
+    const game = await ourGameInPlay(context, ourUrl);
+    steps = game.steps;
+    return { ...game, after: () => expectPacked(game) };
+  });
+  const three = await counted(async (context) => ({ page: await threePage(context, threeUrl), steps }));
+  return { ours, three };
 }
 
 // --- the figures -------------------------------------------------------------------------------
@@ -273,7 +301,7 @@ async function main() {
 
     // Our game and the three.js page take turns, a fresh context each, the same steps, so that
     // what else the machine does falls on both.
-    const ours = [], three = [];
+    const ours = [], three = [], empty = [];
     let steps = [];
     for (let round = 0; round < playRounds; ++round) {
       const ourContext = await browser.newContext(phone);
@@ -285,6 +313,10 @@ async function main() {
       const threeContext = await browser.newContext(phone);
       three.push(...await traced(browser, await threePage(threeContext, `${bench}/draw-list-scene.html`), steps));
       await threeContext.close();
+      // The same touch on a page that draws nothing: the floor under both pages' figures.
+      const emptyContext = await browser.newContext(phone);
+      empty.push(...await traced(browser, await emptyPage(emptyContext, `${bench}/empty.html`), steps));
+      await emptyContext.close();
     }
     for (const [name, q] of [['median', 0.5], ['p95', 0.95]]) {
       const o = percentile(ours, q), t = percentile(three, q);
@@ -292,16 +324,25 @@ async function main() {
              `<= ${budgets.frameTime.toFixed(1)} x`, ratio(o, t) > budgets.frameTime);
       part('ours', ms(o));
       part('baseline: three.js drawing our frame\'s draw list', ms(t));
+      const e = percentile(empty, q);
+      part('beside them, the em++ page that only clears', ms(e));
+      part('above that page: ours, three.js', `${ms(o - e)}, ${ms(t - e)}`);
     }
-    part(`frames: ours, three.js (${playRounds} x ${steps.length} steps of touch)`, `${ours.length}, ${three.length}`);
+    part(`frames: ours, three.js, empty (${playRounds} x ${steps.length} steps of touch)`,
+         `${ours.length}, ${three.length}, ${empty.length}`);
 
-    const calls = await drawCallsInPlay(browser, game);
+    const calls = await webGlCallsInPlay(browser, game, `${bench}/draw-list-scene.html`);
     const [desktopMost, desktopMean] = (process.env.DESKTOP_DRAW_CALLS ?? '').split(' ');
-    figure('draw calls per frame in play, web (most in one frame)', calls.most, `<= ${budgets.drawCalls}`,
-           calls.most > budgets.drawCalls);
+    figure('draw calls per frame in play, web (most in one frame)', calls.ours.drawCalls.most, `<= ${budgets.drawCalls}`,
+           calls.ours.drawCalls.most > budgets.drawCalls);
     if (desktopMost) part('beside it, the desktop\'s', desktopMost);
-    figure('draw calls per frame in play, web (mean)', calls.mean.toFixed(1), `<= ${budgets.drawCalls}`, calls.mean > budgets.drawCalls);
+    part('beside it, three.js drawing our frame\'s draw list', calls.three.drawCalls.most);
+    figure('draw calls per frame in play, web (mean)', calls.ours.drawCalls.mean.toFixed(1), `<= ${budgets.drawCalls}`,
+           calls.ours.drawCalls.mean > budgets.drawCalls);
     if (desktopMean) part('beside it, the desktop\'s', desktopMean);
+    part('beside it, three.js drawing our frame\'s draw list', calls.three.drawCalls.mean.toFixed(1));
+    part('all WebGL calls per frame (mean): ours, three.js',
+         `${calls.ours.calls.mean.toFixed(0)}, ${calls.three.calls.mean.toFixed(0)}`);
   } finally {
     await browser.close();
     for (const server of [gameServer, benchServer]) {
