@@ -1,6 +1,8 @@
 #include "platform/gles/GlRenderer.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -62,12 +64,21 @@ unsigned linkProgram(ShaderProgram which, std::string& error) {
 
 GLint uniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
-// The lit shader's per-instance attribute locations.
-constexpr GLuint kModelAttribute = 2;         // four columns
-constexpr GLuint kNormalMatrixAttribute = 6;  // three columns
-constexpr GLuint kColorAttribute = 9;
-constexpr GLuint kFirstInstanceAttribute = kModelAttribute;
-constexpr GLuint kEndInstanceAttribute = kColorAttribute + 1;
+constexpr GLint kAtlasUnit = 0;
+constexpr GLint kInstanceUnit = 1;
+constexpr int kFirstInstanceRows = 4;
+
+// Whether `now` differs from `before` in any byte: an upload of what a buffer already holds is
+// skipped.
+template <typename T>
+bool differs(const std::vector<T>& now, const std::vector<T>& before) {
+    return now.size() != before.size() || std::memcmp(now.data(), before.data(), now.size() * sizeof(T)) != 0;
+}
+
+void pointFloats(GLuint location, GLint components, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
 
 }  // namespace
 
@@ -75,81 +86,87 @@ constexpr GLuint kEndInstanceAttribute = kColorAttribute + 1;
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;
-    for (auto& mesh : meshes_) {
-        glDeleteBuffers(1, &mesh.vertexBuffer);
-        glDeleteVertexArrays(1, &mesh.vertexArray);
-    }
-    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &meshVertexBuffer_);
+    glDeleteVertexArrays(1, &meshVertexArray_);
     glDeleteBuffers(1, &uiVertexBuffer_);
     glDeleteVertexArrays(1, &uiVertexArray_);
+    glDeleteTextures(1, &instanceTexture_);
+    glDeleteTextures(1, &atlasTexture_);
     glDeleteProgram(litProgram_);
     glDeleteProgram(uiProgram_);
-    glDeleteBuffers(1, &textVertexBuffer_);
-    glDeleteVertexArrays(1, &textVertexArray_);
-    glDeleteTextures(1, &atlasTexture_);
-    glDeleteProgram(textProgram_);
 }
 
 bool GlRenderer::ensureReady() {
     if (ready_) return true;
     if (!failure_.empty()) return false;
     litProgram_ = linkProgram(ShaderProgram::LitMesh, failure_);
-    if (litProgram_) uiProgram_ = linkProgram(ShaderProgram::FlatUi, failure_);
-    if (uiProgram_) textProgram_ = linkProgram(ShaderProgram::Text, failure_);
-    if (!litProgram_ || !uiProgram_ || !textProgram_) {
+    if (litProgram_) uiProgram_ = linkProgram(ShaderProgram::Ui, failure_);
+    if (!litProgram_ || !uiProgram_) {
         Log::line("renderer: " + failure_);
         if (litProgram_) glDeleteProgram(litProgram_);
-        if (uiProgram_) glDeleteProgram(uiProgram_);
-        litProgram_ = uiProgram_ = 0;
+        litProgram_ = 0;
         return false;
     }
-    // Every primitive is made once here and shared by every renderer that shows it; each mesh's
-    // vertex array also reads the per-object data from the one instance buffer.
-    glGenBuffers(1, &instanceBuffer_);
+    // What never changes from frame to frame is set once, here.
+    glUseProgram(litProgram_);
+    const glm::vec3 towardsLight = glm::normalize(render::kTowardsLight);
+    glUniform3fv(uniform(litProgram_, "uLightDirection"), 1, glm::value_ptr(towardsLight));
+    glUniform1f(uniform(litProgram_, "uAmbient"), render::kAmbient);
+    glUniform1i(uniform(litProgram_, "uInstances"), kInstanceUnit);
+    firstInstanceLocation_ = uniform(litProgram_, "uFirstInstance");
+    viewProjectionLocation_ = uniform(litProgram_, "uViewProjection");
+    glUseProgram(uiProgram_);
+    glUniform1i(uniform(uiProgram_, "uAtlas"), kAtlasUnit);
+    screenSizeLocation_ = uniform(uiProgram_, "uScreenSize");
+    state_.program = uiProgram_;
+    // The camera's frame may be a mirror of GL's, and content scales may be negative, so both
+    // faces are drawn and the depth test alone hides what is behind.
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    makeMeshBuffers();
+    makeTextures();
+    makeUiBuffers();  // last: its buffer stays the one bound, for the UI's upload each frame
+    ready_ = true;
+    return true;
+}
+
+// Every primitive is made once, into one buffer that one vertex array reads, bound for good.
+void GlRenderer::makeMeshBuffers() {
+    std::vector<render::MeshVertex> vertices;
     for (size_t i = 0; i < meshes_.size(); ++i) {
-        std::vector<render::MeshVertex> vertices = render::primitiveTriangles(Mesh(i));
-        MeshBuffers& mesh = meshes_[i];
-        glGenVertexArrays(1, &mesh.vertexArray);
-        glGenBuffers(1, &mesh.vertexBuffer);
-        glBindVertexArray(mesh.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(render::MeshVertex)), vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(render::MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(render::MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(render::MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(render::MeshVertex, normal)));
-        mesh.vertexCount = int(vertices.size());
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint location = kFirstInstanceAttribute; location < kEndInstanceAttribute; ++location) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribDivisor(location, 1);
-        }
-        pointInstanceAttributes(0);
+        const std::vector<render::MeshVertex> mesh = render::primitiveTriangles(Mesh(i));
+        meshes_[i] = {int(vertices.size()), int(mesh.size())};
+        vertices.insert(vertices.end(), mesh.begin(), mesh.end());
     }
-    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &meshVertexArray_);
+    glGenBuffers(1, &meshVertexBuffer_);
+    glBindVertexArray(meshVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(render::MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+    pointFloats(0, 3, sizeof(render::MeshVertex), offsetof(render::MeshVertex, position));
+    pointFloats(1, 3, sizeof(render::MeshVertex), offsetof(render::MeshVertex, normal));
+}
+
+void GlRenderer::makeUiBuffers() {
     glGenVertexArrays(1, &uiVertexArray_);
     glGenBuffers(1, &uiVertexBuffer_);
     glBindVertexArray(uiVertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    // Text: position, atlas coordinate and colour per vertex, refilled for each label.
-    glGenVertexArrays(1, &textVertexArray_);
-    glGenBuffers(1, &textVertexBuffer_);
-    glBindVertexArray(textVertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, textVertexBuffer_);
-    constexpr GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    constexpr GLsizei stride = sizeof(render::UiVertex);
+    pointFloats(0, 2, stride, offsetof(render::UiVertex, position));
+    pointFloats(1, 2, stride, offsetof(render::UiVertex, uv));
+    pointFloats(2, 4, stride, offsetof(render::UiVertex, color));
+    pointFloats(3, 2, stride, offsetof(render::UiVertex, pixel));
+    pointFloats(4, 4, stride, offsetof(render::UiVertex, shape));
     glBindVertexArray(0);
+}
+
+// The atlas on its unit and the instances on theirs, each bound for good; the instances' unit is
+// left active, for their upload each frame.
+void GlRenderer::makeTextures() {
     // The atlas, mipmapped so that labels far below the baked size stay smooth.
+    glActiveTexture(GL_TEXTURE0 + kAtlasUnit);
     glGenTextures(1, &atlasTexture_);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -160,9 +177,54 @@ bool GlRenderer::ensureReady() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    ready_ = true;
-    return true;
+    // The instances are read texel by texel, never filtered.
+    glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
+    glGenTextures(1, &instanceTexture_);
+    glBindTexture(GL_TEXTURE_2D, instanceTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    instanceRowsAllocated_ = kFirstInstanceRows;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kInstanceRowTexels, instanceRowsAllocated_, 0, GL_RGBA, GL_FLOAT, nullptr);
+}
+
+// --- the state ---
+
+void GlRenderer::useProgram(unsigned program) {
+    if (state_.program == program) return;
+    glUseProgram(program);
+    state_.program = program;
+}
+
+void GlRenderer::bindVertexArray(unsigned vertexArray) {
+    if (state_.vertexArray == vertexArray) return;
+    glBindVertexArray(vertexArray);
+    state_.vertexArray = vertexArray;
+}
+
+namespace {
+void enableIf(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
+}  // namespace
+
+void GlRenderer::setBlend(bool on) {
+    if (state_.blend != on) enableIf(GL_BLEND, on);
+    state_.blend = on;
+}
+
+void GlRenderer::setDepthTest(bool on) {
+    if (state_.depthTest != on) enableIf(GL_DEPTH_TEST, on);
+    state_.depthTest = on;
+}
+
+void GlRenderer::setDepthWrite(bool on) {
+    if (state_.depthWrite != on) glDepthMask(on ? GL_TRUE : GL_FALSE);
+    state_.depthWrite = on;
+}
+
+void GlRenderer::setViewport(int x, int y, int width, int height) {
+    const std::array<int, 4> viewport{x, y, width, height};
+    if (state_.viewport == viewport) return;
+    glViewport(x, y, width, height);
+    state_.viewport = viewport;
 }
 
 // --- the frame ---
@@ -178,133 +240,92 @@ void GlRenderer::submit(const render::DrawList& list) {
     drawCallsIssued_ = 0;
     // The whole screen in the scene's colour, so the sides of a wide screen show it too; the world
     // only inside the game's frame. The UI places itself in the frame, in screen pixels.
-    glViewport(0, 0, list.screenWidth, list.screenHeight);
-    glClearColor(list.background.r, list.background.g, list.background.b, 1.0f);
-    glDepthMask(GL_TRUE);
+    setViewport(0, 0, list.screenWidth, list.screenHeight);
+    const glm::vec4 clearColor{glm::vec3(list.background), 1.0f};
+    if (state_.clearColor != clearColor) glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    state_.clearColor = clearColor;
+    setDepthWrite(true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // depth clears to 1, GL's default
-    glViewport(GLint(list.frame.x), GLint(list.frame.y), GLsizei(list.frame.width), GLsizei(list.frame.height));
-    if (list.hasCamera) drawScene(list);
-    glViewport(0, 0, list.screenWidth, list.screenHeight);
+    if (list.hasCamera) {
+        setViewport(int(list.frame.x), int(list.frame.y), int(list.frame.width), int(list.frame.height));
+        drawScene(list);
+    }
+    setViewport(0, 0, list.screenWidth, list.screenHeight);
     drawUi(list);
-    glBindVertexArray(0);
     assert(drawCallsIssued_ == list.drawCalls() && "the draw list's count is what the renderer issues");
 }
 
 void GlRenderer::drawScene(const render::DrawList& list) {
-    glUseProgram(litProgram_);
-    glUniformMatrix4fv(uniform(litProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(list.viewProjection));
-    const glm::vec3 towardsLight = glm::normalize(render::kTowardsLight);
-    glUniform3fv(uniform(litProgram_, "uLightDirection"), 1, glm::value_ptr(towardsLight));
-    glUniform1f(uniform(litProgram_, "uAmbient"), render::kAmbient);
-    // The camera's frame may be a mirror of GL's, and content scales may be negative, so both
-    // faces are drawn and the depth test alone hides what is behind.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    useProgram(litProgram_);
+    if (state_.viewProjection != list.viewProjection)
+        glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
+    state_.viewProjection = list.viewProjection;
+    setDepthTest(true);
+    uploadInstances(list);
+    bindVertexArray(meshVertexArray_);
 
-    // All instances go up in one upload, opaque first; each batch then points into its part.
-    instances_.clear();
-    for (const auto* items : {&list.opaque, &list.transparent})
-        for (const render::MeshInstance& item : *items)
-            instances_.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), item.color});
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
-
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    setBlend(false);
+    setDepthWrite(true);
     drawBatches(list.opaqueBatches, 0);
 
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    setBlend(true);
+    setDepthWrite(false);
     drawBatches(list.transparentBatches, list.opaque.size());
-    glDepthMask(GL_TRUE);
+}
+
+// All instances go up in one upload, opaque first, in whole rows of the texture (the last one
+// padded), and only when they changed.
+void GlRenderer::uploadInstances(const render::DrawList& list) {
+    instances_.clear();
+    for (const auto* items : {&list.opaque, &list.transparent})
+        for (const render::MeshInstance& item : *items) {
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            instances_.push_back({item.model,
+                                  {glm::vec4(normalMatrix[0], 0.0f), glm::vec4(normalMatrix[1], 0.0f),
+                                   glm::vec4(normalMatrix[2], 0.0f)},
+                                  item.color});
+        }
+    if (instances_.empty()) return;
+    const int perRow = std::min<int>(int(instances_.size()), kInstancesPerRow);
+    const int rows = (int(instances_.size()) + kInstancesPerRow - 1) / kInstancesPerRow;
+    instances_.resize(size_t(perRow) * size_t(rows), Instance{});
+    if (!differs(instances_, uploadedInstances_)) return;
+    if (rows > instanceRowsAllocated_) {
+        instanceRowsAllocated_ = std::max(rows, 2 * instanceRowsAllocated_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kInstanceRowTexels, instanceRowsAllocated_, 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, perRow * kTexelsPerInstance, rows, GL_RGBA, GL_FLOAT, instances_.data());
+    uploadedInstances_ = instances_;
 }
 
 void GlRenderer::drawBatches(const std::vector<render::MeshBatch>& batches, size_t firstInstance) {
-    // The instance buffer stays bound; each batch re-points the instance attributes at its start,
-    // since neither GL 3.3 nor WebGL 2 can start an instanced draw at a later instance.
+    // Neither GL 3.3 nor WebGL 2 can start an instanced draw at a later instance, so the shader
+    // adds the batch's first one to its instance number.
     for (const render::MeshBatch& batch : batches) {
-        const MeshBuffers& buffers = meshes_[size_t(batch.mesh)];
-        glBindVertexArray(buffers.vertexArray);
-        pointInstanceAttributes(firstInstance + batch.first);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertexCount, GLsizei(batch.count));
+        const MeshRange& mesh = meshes_[size_t(batch.mesh)];
+        glUniform1i(firstInstanceLocation_, GLint(firstInstance + batch.first));
+        glDrawArraysInstanced(GL_TRIANGLES, mesh.firstVertex, mesh.vertexCount, GLsizei(batch.count));
         ++drawCallsIssued_;
     }
-}
-
-void GlRenderer::pointInstanceAttributes(size_t firstInstance) {
-    const auto at = [&](size_t offset) {
-        return reinterpret_cast<const void*>(firstInstance * sizeof(Instance) + offset);
-    };
-    constexpr GLsizei stride = sizeof(Instance);
-    for (GLuint column = 0; column < 4; ++column)
-        glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(Instance, model) + column * sizeof(glm::vec4)));
-    for (GLuint column = 0; column < 3; ++column)
-        glVertexAttribPointer(kNormalMatrixAttribute + column, 3, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(Instance, normalMatrix) + column * sizeof(glm::vec3)));
-    glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
 }
 
 void GlRenderer::drawUi(const render::DrawList& list) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const float width = float(list.screenWidth), height = float(list.screenHeight);
-    glUseProgram(uiProgram_);
-    glBindVertexArray(uiVertexArray_);
-    glUniform2f(uniform(uiProgram_, "uScreenSize"), width, height);
-    const GLint rectLocation = uniform(uiProgram_, "uRect");
-    const GLint colorLocation = uniform(uiProgram_, "uColor");
-    const GLint radiusLocation = uniform(uiProgram_, "uCornerRadius");
-    glUseProgram(textProgram_);
-    glUniform2f(uniform(textProgram_, "uScreenSize"), width, height);
-    glUniform1i(uniform(textProgram_, "uAtlas"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glBindVertexArray(textVertexArray_);
-    bool textBound = true;  // which program is in use
-    for (const render::UiItem& item : list.ui) {
-        const bool label = item.kind == render::UiItem::Kind::Label;
-        if (label != textBound) {
-            glUseProgram(label ? textProgram_ : uiProgram_);
-            glBindVertexArray(label ? textVertexArray_ : uiVertexArray_);
-            textBound = label;
-        }
-        if (label) {
-            drawLabel(list, item);
-            continue;
-        }
-        glUniform4f(rectLocation, item.rect.x, item.rect.y, item.rect.width, item.rect.height);
-        glUniform4fv(colorLocation, 1, glm::value_ptr(item.color));
-        glUniform1f(radiusLocation, item.cornerRadius);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        ++drawCallsIssued_;
+    if (list.ui.empty()) return;
+    setDepthTest(false);
+    setDepthWrite(false);
+    setBlend(true);
+    useProgram(uiProgram_);
+    const glm::vec2 screenSize{float(list.screenWidth), float(list.screenHeight)};
+    if (state_.screenSize != screenSize) glUniform2f(screenSizeLocation_, screenSize.x, screenSize.y);
+    state_.screenSize = screenSize;
+    bindVertexArray(uiVertexArray_);
+    render::buildUiVertices(list, uiVertices_);
+    if (differs(uiVertices_, uploadedUiVertices_)) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices_.size() * sizeof(render::UiVertex)), uiVertices_.data(),
+                     GL_STREAM_DRAW);
+        uploadedUiVertices_ = uiVertices_;
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDepthMask(GL_TRUE);
-}
-
-void GlRenderer::drawLabel(const render::DrawList& list, const render::UiItem& label) {
-    textVertices_.clear();
-    auto vertex = [&](float x, float y, float u, float v, const glm::vec4& c) {
-        textVertices_.insert(textVertices_.end(), {x, y, u, v, c.r, c.g, c.b, c.a});
-    };
-    for (size_t i = label.firstGlyph; i < label.firstGlyph + label.glyphCount; ++i) {
-        const render::GlyphQuad& q = list.glyphs[i];
-        // uvMin is the glyph's top-left (min.x, max.y); v grows downwards in the atlas.
-        vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMax.y, q.color);
-        vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMax.y, q.color);
-        vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMin.y, q.color);
-        vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMax.y, q.color);
-        vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMin.y, q.color);
-        vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMin.y, q.color);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, textVertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textVertices_.size() * sizeof(float)), textVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(label.glyphCount * 6));
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVertices_.size()));
     ++drawCallsIssued_;
 }
 

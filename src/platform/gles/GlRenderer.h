@@ -1,7 +1,8 @@
 // The renderer: an engine service that, in frame step 9, builds the frame's draw list and submits
 // it with OpenGL 3.3 core or OpenGL ES 3.0 / WebGL 2 (see Gl.h). Needs a GL context to be current
-// whenever a frame runs. It issues one draw call per mesh batch and per UI item of the list, so
-// the list's drawCalls() is what a frame costs.
+// whenever a frame runs, and is the only one to change that context's state, which it keeps track
+// of so that a frame makes no call that would change nothing. It issues one draw call per mesh
+// batch and one for the whole UI, so the list's drawCalls() is what a frame costs.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "platform/Engine.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/UiVertices.h"
 
 namespace engine::gles {
 
@@ -35,42 +37,68 @@ public:
     const render::DrawList& drawList() const { return list_; }
 
 private:
-    struct MeshBuffers {
-        unsigned vertexArray = 0;
-        unsigned vertexBuffer = 0;
+    // Where each primitive's triangles start in the one mesh vertex buffer.
+    struct MeshRange {
+        int firstVertex = 0;
         int vertexCount = 0;
     };
-    // What the lit shader reads per instance, in the order of its attributes.
+    // One instance as the lit shader reads it from the instance texture: RGBA texels.
     struct Instance {
         glm::mat4 model;
-        glm::mat3 normalMatrix;
+        glm::vec4 normalMatrix[3];  // columns; w unused
         glm::vec4 color;
     };
-    static_assert(sizeof(Instance) == 29 * sizeof(float), "the instance attributes read tightly packed floats");
+    // The context's state as the renderer last set it; -1 and NaN where it is not known yet.
+    struct State {
+        unsigned program = 0;
+        unsigned vertexArray = 0;
+        bool blend = false;  // GL's defaults
+        bool depthTest = false;
+        bool depthWrite = true;
+        std::array<int, 4> viewport{-1, -1, -1, -1};
+        glm::vec4 clearColor{-1.0f};
+        glm::mat4 viewProjection{0.0f};  // the lit program's uniform
+        glm::vec2 screenSize{0.0f};      // the UI program's uniform
+    };
 
     bool ensureReady();
+    void makeMeshBuffers();
+    void makeUiBuffers();
+    void makeTextures();
     void drawScene(const render::DrawList& list);
+    void uploadInstances(const render::DrawList& list);
     void drawBatches(const std::vector<render::MeshBatch>& batches, size_t firstInstance);
-    void pointInstanceAttributes(size_t firstInstance);
     void drawUi(const render::DrawList& list);
-    void drawLabel(const render::DrawList& list, const render::UiItem& label);
+
+    void useProgram(unsigned program);
+    void bindVertexArray(unsigned vertexArray);
+    void setBlend(bool on);
+    void setDepthTest(bool on);
+    void setDepthWrite(bool on);
+    void setViewport(int x, int y, int width, int height);
 
     bool ready_ = false;
     bool drawing_ = true;
     std::string failure_;
     render::DrawList list_;  // kept between frames to keep its capacity
+    State state_;
     unsigned litProgram_ = 0;
     unsigned uiProgram_ = 0;
-    std::array<MeshBuffers, 6> meshes_{};  // by Mesh
-    unsigned instanceBuffer_ = 0;
-    std::vector<Instance> instances_;      // kept between frames to keep their capacity
+    int firstInstanceLocation_ = -1;
+    int viewProjectionLocation_ = -1;
+    int screenSizeLocation_ = -1;
+    unsigned meshVertexArray_ = 0;
+    unsigned meshVertexBuffer_ = 0;
+    std::array<MeshRange, 6> meshes_{};  // by Mesh
+    unsigned instanceTexture_ = 0;
+    int instanceRowsAllocated_ = 0;
+    std::vector<Instance> instances_;          // kept between frames to keep their capacity
+    std::vector<Instance> uploadedInstances_;  // what the texture holds
     unsigned uiVertexArray_ = 0;
     unsigned uiVertexBuffer_ = 0;
-    unsigned textProgram_ = 0;
-    unsigned textVertexArray_ = 0;
-    unsigned textVertexBuffer_ = 0;
+    std::vector<render::UiVertex> uiVertices_;
+    std::vector<render::UiVertex> uploadedUiVertices_;  // what the buffer holds
     unsigned atlasTexture_ = 0;
-    std::vector<float> textVertices_;
     int drawCallsIssued_ = 0;  // in the frame being drawn, to hold against the list's count
 };
 

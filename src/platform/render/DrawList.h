@@ -1,10 +1,11 @@
 // The draw list: what one frame shows, as plain data built from the scene with no GL in it. A
-// renderer only submits it, one draw call per mesh batch and per UI item, in this order:
+// renderer only submits it, one draw call per mesh batch and one for the whole UI, in this order:
 //   1. the opaque mesh instances, grouped by mesh kind so that each kind is one call whatever its
 //      colours;
 //   2. the transparent ones, back to front so that what is nearer blends over what is behind; one
 //      call per run of one kind in that order;
-//   3. the UI: rectangles and labels in the canvases' drawing order, later ones on top.
+//   3. the UI: rectangles and labels in the canvases' drawing order, later ones on top, all in one
+//      call (see UiVertices.h).
 // Particles are paper strips: quads facing the camera, batched with the meshes of their alpha.
 // So drawCalls() is what submitting the list costs, and budgets and tests read it headless.
 #pragma once
@@ -74,7 +75,7 @@ struct DrawList {
     std::vector<GlyphQuad> glyphs;
 
     std::size_t meshInstanceCount() const { return opaque.size() + transparent.size(); }
-    int drawCalls() const { return int(opaqueBatches.size() + transparentBatches.size() + ui.size()); }
+    int drawCalls() const { return int(opaqueBatches.size() + transparentBatches.size() + (ui.empty() ? 0 : 1)); }
     // Empties the list and keeps its capacity for the next frame.
     void clear();
 };

@@ -200,7 +200,7 @@ TEST_F(DrawListTest, UiRectanglesAndLabelsFollowTheDrawingOrderWithALabelOverIts
     EXPECT_EQ(list_.ui[2].firstGlyph, 2u);
     EXPECT_EQ(list_.ui[2].glyphCount, 2u);
     EXPECT_EQ(list_.glyphs.size(), 4u);
-    EXPECT_EQ(list_.drawCalls(), 3);
+    EXPECT_EQ(list_.drawCalls(), 1) << "rectangles and labels together are one call";
 }
 
 TEST_F(DrawListTest, WithoutAMainCameraOnlyTheUiIsListedAndEachBuildStartsAfresh) {
