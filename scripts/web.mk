@@ -22,8 +22,9 @@ LINK_OPT ?= -Oz -flto
 # The renderer is built for OpenGL ES 3.0, which is WebGL 2. Nothing of ours throws, so no unwinding code.
 CXXFLAGS := -std=c++20 -fno-exceptions -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
             -Isrc -isystem $(OBJ)/include -MMD -MP
-# Emscripten's GLFW for mouse and keys, WebGL 2 only, the browser only, no exceptions of ours.
-LDFLAGS := $(LINK_OPT) -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web \
+# WebGL 2 only, the browser only, no exceptions of ours. The canvas, its context and the input
+# come through html5.h, without Emscripten's GLFW layer.
+LDFLAGS := $(LINK_OPT) -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web \
            -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0 \
            -sEXPORTED_FUNCTIONS=_main,_packitup_state,_packitup_frames,_packitup_replay,_packitup_locate,_packitup_check \
            -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,ccall

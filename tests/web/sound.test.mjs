@@ -159,3 +159,33 @@ test('without Web Audio and with the page\'s storage blocked the game plays on, 
     await context.close();
   }
 });
+
+// The keys come from anywhere in the page: M switches the sound, once however long it is held,
+// and W held is the game's own, as the recording shows.
+test('M switches the sound off and on again; W held is recorded down, then up', async () => {
+  const game = await openGame(session.browser, session.origin, { query: '?seed=3' });
+  try {
+    const { page } = game;
+    const hand = await Hand.touch(page);
+    await startPlaying(hand);
+    const muted = () => page.evaluate(() => localStorage.getItem('packitup.muted'));
+    for (const expected of ['1', '0']) {
+      await page.keyboard.down('m');
+      await waitFrames(page, 2);
+      await page.keyboard.down('m');  // as the browser repeats a held key
+      await waitFrames(page, 2);
+      await page.keyboard.up('m');
+      await waitFrames(page, 2);
+      assert.equal(await muted(), expected, 'a press of M did not switch the sound');
+    }
+    await page.keyboard.down('w');
+    await waitFrames(page, 3);
+    await page.keyboard.up('w');
+    await waitFrames(page, 3);
+    const keys = (await page.evaluate(() => window.packitup.replay())).split('\n').filter((line) => line.startsWith('key'));
+    assert.deepEqual(keys, ['key W down', 'key W up']);
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await game.close();
+  }
+});

@@ -2,8 +2,6 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,19 +18,6 @@ constexpr double kMostPixelsPerCssPixel = 2.0;  // a 3x phone gains little for 2
 WebCanvas* theCanvas = nullptr;  // the callbacks' way back; there is one canvas
 
 }  // namespace
-
-// GLFW's own touch handling would press the mouse button for every finger, and its mouse
-// listeners sit on the canvas alone, so a button let go beside the canvas stayed down for good.
-EM_JS(void, takePointerFromGlfw, (), {
-    var canvas = Module['canvas'];
-    canvas.removeEventListener('touchstart', GLFW.onMouseButtonDown, true);
-    canvas.removeEventListener('touchmove', GLFW.onMousemove, true);
-    canvas.removeEventListener('touchend', GLFW.onMouseButtonUp, true);
-    canvas.removeEventListener('touchcancel', GLFW.onMouseButtonUp, true);
-    canvas.removeEventListener('mousedown', GLFW.onMouseButtonDown, true);
-    canvas.removeEventListener('mousemove', GLFW.onMousemove, true);
-    canvas.removeEventListener('mouseup', GLFW.onMouseButtonUp, true);
-});
 
 // The canvas's top-left corner in the page's CSS pixels, for mouse events seen by the window.
 EM_JS(double, canvasClientLeft, (), { return Module['canvas'].getBoundingClientRect().left; });
@@ -90,35 +75,37 @@ EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* event, void* /*userDa
     }
 }
 
-void onKey(GLFWwindow* /*window*/, int key, int /*scancode*/, int action, int /*mods*/) {
-    if (!theCanvas || !theCanvas->queue() || (key != GLFW_KEY_W && key != GLFW_KEY_M)) return;
-    const Key which = key == GLFW_KEY_W ? Key::W : Key::M;
-    if (action == GLFW_PRESS) theCanvas->queue()->keyDown(which);
-    else if (action == GLFW_RELEASE) theCanvas->queue()->keyUp(which);
+constexpr unsigned long kKeyCodeW = 87, kKeyCodeM = 77;  // KeyboardEvent.keyCode, as the desktop reads the keys by name
+
+// W and M as a window hears them, anywhere in the page; every other key is left to the browser.
+// The browser's repeats while a key is held come in as more downs, which change nothing.
+EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
+    if (!theCanvas || !theCanvas->queue() || (event->keyCode != kKeyCodeW && event->keyCode != kKeyCodeM)) return EM_FALSE;
+    const Key which = event->keyCode == kKeyCodeW ? Key::W : Key::M;
+    if (eventType == EMSCRIPTEN_EVENT_KEYUP) theCanvas->queue()->keyUp(which);
+    else theCanvas->queue()->keyDown(which);
+    return EM_FALSE;
 }
 
 }  // namespace
 
 WebCanvas::WebCanvas() {
     theCanvas = this;
-    if (!glfwInit()) {
-        error_ = "the browser's GLFW layer would not start";
-        return;
-    }
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_ALPHA_BITS, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
     // Smoothed edges where pixels are big; at twice the CSS pixels they cost more than they show.
-    glfwWindowHint(GLFW_SAMPLES, emscripten_get_device_pixel_ratio() < 1.5 ? 4 : 0);
-    GLFWwindow* window = glfwCreateWindow(360, 640, "Pack It Up", nullptr, nullptr);
-    if (!window) {
+    attributes.antialias = emscripten_get_device_pixel_ratio() < 1.5 ? EM_TRUE : EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         error_ = "no WebGL 2 context on the canvas";
         return;
     }
-    glfwMakeContextCurrent(window);
-    glfwSetKeyCallback(window, onKey);
-    takePointerFromGlfw();
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
@@ -131,6 +118,8 @@ WebCanvas::WebCanvas() {
 }
 
 WebCanvas::~WebCanvas() {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);

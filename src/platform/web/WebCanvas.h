@@ -2,9 +2,9 @@
 // through), its drawing buffer sized to the CSS size × min(devicePixelRatio, 2), and the player's
 // input turned into the engine's raw input (drawing-buffer pixels, origin at the bottom-left).
 // Touch comes through the html5.h callbacks, every finger and all four phases, and so does the
-// mouse: a press on the canvas, then its moves and release anywhere in the page. Emscripten's GLFW
-// gives only the keys, as its own touch handling presses twice and drops moves, and its mouse
-// never hears a release beside the canvas.
+// mouse: a press on the canvas, then its moves and release anywhere in the page, and the keys
+// W and M anywhere in the page. (Emscripten's GLFW layer would add a sixth of the download for
+// the context and the keys alone.)
 // Events go into the queue as they arrive, between frames. Does not run frames: the page's
 // animation frame does.
 #pragma once
