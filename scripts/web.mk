@@ -1,11 +1,13 @@
 # The web game from its object files up, run by scripts/web-build: one em++ object per source,
 # kept between runs and built again only when the source or a header it includes has changed,
-# then the link into game.js, game.wasm and game.data (the assets, preloaded).
+# then the link into game.js and game.wasm, and game.data: the content, packed by the host's
+# packitup-pack-content into the one file the page fetches and hands to the game.
 #
 # Set by the caller: SOURCES (every .cpp of the phone build; the other front ends' main() is
 # compiled too, so that nothing in them stops the phone build, but not linked), OUT (the folder
 # the page is served from), OBJ (the objects' folder), FONT_CPP (the baked font atlas, made by the
-# host's fontbake: the ASCII one baked for the phone; the link only).
+# host's fontbake: the ASCII one baked for the phone; the link only), PACK_CONTENT (the host's
+# packitup-pack-content; game.data only).
 
 CXX := em++
 # The frame's own code is built for speed and the rest (loading and checking content, start-up,
@@ -23,11 +25,12 @@ LINK_OPT ?= -Oz -flto
 CXXFLAGS := -std=c++20 -fno-exceptions -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
             -Isrc -isystem $(OBJ)/include -MMD -MP
 # WebGL 2 only, the browser only, no exceptions of ours. The canvas, its context and the input
-# come through html5.h, without Emscripten's GLFW layer.
+# come through html5.h, without Emscripten's GLFW layer, and no file system: the page hands the
+# game its content and its replay in memory.
 LDFLAGS := $(LINK_OPT) -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web \
-           -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0 \
+           -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0 -sFILESYSTEM=0 \
            -sEXPORTED_FUNCTIONS=_main,_packitup_state,_packitup_frames,_packitup_replay,_packitup_locate,_packitup_check \
-           -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,ccall
+           -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,addRunDependency,removeRunDependency
 
 OBJECTS := $(patsubst %.cpp,$(OBJ)/%.o,$(SOURCES))
 # The page sounds through its own small Web Audio backend (src/platform/web/WebAudio), a seventh
@@ -38,8 +41,11 @@ ASSETS := $(shell find assets -type f)
 
 objects: $(OBJECTS)
 
-$(OUT)/game.js: $(OBJECTS) $(OBJ)/FontAtlasData.o $(ASSETS) scripts/web.mk
-	$(CXX) $(LINKED) $(LDFLAGS) --preload-file assets@/assets -o $@
+$(OUT)/game.js: $(OBJECTS) $(OBJ)/FontAtlasData.o scripts/web.mk
+	$(CXX) $(LINKED) $(LDFLAGS) -o $@
+
+$(OUT)/game.data: $(ASSETS) $(PACK_CONTENT)
+	$(PACK_CONTENT) assets $@
 
 # A failed compile leaves no object behind that a later run would take for done.
 .DELETE_ON_ERROR:

@@ -14,7 +14,7 @@ ContentReport checkContent(const LoadedContent& content) {
         return report;
     }
     for (const ContentProblem& problem : checkGameRules(content.view()))
-        report.problems.push_back(describeProblem(content.root(), problem).text);
+        report.problems.push_back(describeProblem(content.view().resources(), problem).text);
     if (!report.problems.empty()) return report;
 
     std::set<std::string> kinds;

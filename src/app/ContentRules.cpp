@@ -463,12 +463,12 @@ private:
 
 std::vector<ContentProblem> checkGameRules(const GameContent& content) { return Rules(content).run(); }
 
-engine::ContentError describeProblem(const std::string& assetsRoot, const ContentProblem& problem) {
-    std::string file = assetsRoot + "/" + problem.file;
+engine::ContentError describeProblem(const engine::Resources& resources, const ContentProblem& problem) {
+    std::string file = resources.root() + "/" + problem.file;
     bool isScene = problem.file == engine::Resources::kSceneFile;
     std::optional<engine::TextPosition> at;
     if (problem.file.size() > 5 && problem.file.compare(problem.file.size() - 5, 5, ".json") == 0)
-        at = engine::locateField(file, isScene, problem.field);
+        at = engine::locateField(resources, file, isScene, problem.field);
     return engine::contentError(file, at, engine::joinFieldPath(problem.field), problem.why);
 }
 
@@ -476,7 +476,7 @@ std::optional<engine::ContentError> loadGameContent(engine::Engine& engine) {
     return engine.loadContent([](const engine::ContentFile& scene, engine::Resources& resources) {
         std::vector<ContentProblem> problems = checkGameRules(GameContent(scene, resources));
         if (problems.empty()) return std::optional<engine::ContentError>();
-        return std::optional<engine::ContentError>(describeProblem(resources.root(), problems.front()));
+        return std::optional<engine::ContentError>(describeProblem(resources, problems.front()));
     });
 }
 

@@ -44,6 +44,7 @@ public:
     // The content file an object was read from, relative to the assets root ("Scene.json").
     std::string fileOf(const engine::GameObject& object) const;
     const std::string& root() const { return resources_.root(); }
+    const engine::Resources& resources() const { return resources_; }
 
 private:
     const engine::ContentFile& scene_;
@@ -63,7 +64,7 @@ std::vector<ContentProblem> checkGameRules(const GameContent& content);
 
 // As a content error: "assets/Scene.json:40:26: Main Camera/components/EnterScript/levelData/0/
 // floorNum: ...", the place found by reading the file again.
-engine::ContentError describeProblem(const std::string& assetsRoot, const ContentProblem& problem);
+engine::ContentError describeProblem(const engine::Resources& resources, const ContentProblem& problem);
 
 // Reads the content and holds it to the rules: what every front end calls before its first frame.
 std::optional<engine::ContentError> loadGameContent(engine::Engine& engine);

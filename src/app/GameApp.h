@@ -22,6 +22,8 @@ enum class FrameClock {
 
 struct GameOptions {
     std::string assets = "assets";
+    // Where the content is read from (the page's archive); none: the folder `assets` on disk.
+    std::shared_ptr<const engine::ContentFiles> contentFiles{};
     std::optional<uint32_t> seed{};  // none: seeded from the clock
     // The screen in pixels; 0 when the front end reports it through the input queue itself.
     int screenWidth = 0;

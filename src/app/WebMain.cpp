@@ -1,9 +1,11 @@
 // The game in a phone's browser (or any browser with WebGL 2), played by touch, or by mouse, the
 // W key (the lid) and the M key (the sound). index.html passes the page's parameters as the command line:
 //
-//   game.js [--seed N] [--replay SCRIPT] [--trace]
+//   game.js [--seed N] [--trace]
 //
-// --replay plays the script from the first frame on at its own frame time, then play goes on live.
+// The page fetches the content (game.data, packed by packitup-pack-content) and, for ?replay=URL,
+// a replay script, and hands both over before main() runs: the script plays from the first frame
+// on at its own frame time, then play goes on live.
 // --trace keeps every frame's trace line in window.packitup.trace (for tests: it costs a frame's
 // worth of time every frame). For tests and tools the page also offers, through the functions
 // below, the latest trace object, the frames drawn, and the player's input as a replay script.
@@ -27,6 +29,7 @@
 #include "core/GameManager.h"
 #include "core/GameSounds.h"
 #include "platform/Audio.h"
+#include "platform/ContentArchive.h"
 #include "platform/Engine.h"
 #include "platform/gles/GlRenderer.h"
 #include "platform/headless/ReplayRecorder.h"
@@ -36,7 +39,7 @@
 
 namespace {
 
-constexpr const char* kAssets = "/assets";  // where --preload-file puts them
+constexpr const char* kAssets = "assets";  // where the archive's files are, for content errors
 constexpr long kFramesBeforeSceneIsUp = 10;  // a new level's decor, or a screen, appears over its first frames
 constexpr const char* kLoadingScreen = "Pel_FakeLoad(Clone)";  // covers the scene while a level is built
 constexpr const char* kMutedSetting = "packitup.muted";
@@ -87,9 +90,11 @@ void keepMuted(WebGame& game, const engine::Audio& audio) {
     engine::web::keepFlag(kMutedSetting, audio.muted());
 }
 
-int fail(const std::string& message) {
+// Said in the console and on the page, which would otherwise go on saying it is loading.
+int fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "packitup: %s\n", message.c_str());
-    return 1;
+    engine::web::showStartFailure(message);
+    return code;
 }
 
 std::string parseArguments(int argc, char** argv, Options& options) {
@@ -99,7 +104,18 @@ std::string parseArguments(int argc, char** argv, Options& options) {
         options.trace = true;
         return "";
     };
-    return parseCommandLine(argc, argv, options, takeOwn, "usage: game.js [--seed N] [--replay SCRIPT] [--trace]");
+    std::string problem = parseCommandLine(argc, argv, options, takeOwn, "usage: game.js [--seed N] [--trace]");
+    if (problem.empty() && !options.replay.empty()) problem = "--replay: the page has no files; it plays ?replay=URL";
+    return problem;
+}
+
+// The replay script the page fetched, if any, into `script`; false, with `error` set, when it is malformed.
+bool takeReplay(std::optional<engine::ReplayScript>& script, std::string& error) {
+    std::optional<std::string> text = engine::web::takePageFile("replay");
+    if (!text) return true;
+    script = engine::ReplayScript::parse(*text, error);
+    if (!script) error = "the replay: " + error;
+    return script.has_value();
 }
 
 // A frame of the page: none while it is hidden, so a hidden tab costs nothing, and once back the
@@ -183,7 +199,12 @@ int main(int argc, char** argv) {
     Options options;
     if (std::string problem = parseArguments(argc, argv, options); !problem.empty()) return fail(problem);
     std::optional<engine::ReplayScript> script;
-    if (std::string error; !readReplayOption(options, script, error)) return fail(error);
+    if (std::string error; !takeReplay(script, error)) return fail(error);
+    std::optional<std::string> packed = engine::web::takePageFile("content");
+    if (!packed) return fail("the page fetched no content");
+    std::string why;
+    std::shared_ptr<const engine::ContentArchive> content = engine::ContentArchive::unpack(kAssets, *packed, why);
+    if (!content) return fail("the content file is damaged: " + why);
 
     theGame = new WebGame;  // lives as long as the page
     WebGame& game = *theGame;
@@ -191,13 +212,12 @@ int main(int argc, char** argv) {
 
     // The seed is chosen here, not by the engine, so that the recorded game can name it.
     const uint32_t seed = options.seed.value_or(uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
-    GameOptions gameOptions{.assets = options.assets, .seed = seed, .clock = FrameClock::Wall};
+    GameOptions gameOptions{.assets = options.assets, .contentFiles = std::move(content), .seed = seed, .clock = FrameClock::Wall};
     const bool replaying = script.has_value();
     gameOptions.replay = std::move(script);
     if (options.trace) gameOptions.trace = engine::web::publishTraceLine;
     if (auto error = game.app.init(std::move(gameOptions))) {
-        std::fprintf(stderr, "content error: %s\n", error->text.c_str());
-        return 2;
+        return fail("content error: " + error->text, 2);
     }
     engine::Audio& audio = game.app.engine().service<engine::Audio>();
     audio.setBackend(engine::web::openWebAudio());  // none without Web Audio: the game plays on in silence

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
 
+#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
-#include "platform/FilePaths.h"
-#include "platform/RegularFile.h"
 #include "platform/TextSplit.h"
 
 namespace engine {
 
 namespace {
-// The largest content file is some 80 KB; a few MB leaves room and still bounds what a wrong
-// path (a device, a log) can make the game read.
-constexpr size_t kMaxContentFileBytes = 4 * kMegabyte;
 
 // The member of that name, or the item at that index ("3"), or nullptr.
 const Json* memberOrItem(const Json& value, const std::string& segment) {
@@ -167,10 +162,10 @@ const Json* followFieldPath(const Json& document, bool isScene, const std::vecto
 
 }  // namespace
 
-std::optional<TextPosition> locateField(const std::string& filePath, bool isScene,
+std::optional<TextPosition> locateField(const Resources& resources, const std::string& filePath, bool isScene,
                                         const std::vector<std::string>& fieldPath) {
     std::string why;
-    std::optional<std::string> text = readRegularFile(filePath, kMaxContentFileBytes, why);
+    std::optional<std::string> text = resources.files().read(filePath, why);
     if (!text) return std::nullopt;
     JsonError syntax;
     std::optional<Json> document = parseJson(*text, syntax);
@@ -187,7 +182,7 @@ public:
 
     std::optional<ContentError> read(bool isScene) {
         std::string why;
-        std::optional<std::string> text = readRegularFile(filePath_, kMaxContentFileBytes, why);
+        std::optional<std::string> text = resources_.files().read(filePath_, why);
         if (!text) return contentError(filePath_, std::nullopt, "", why);
         JsonError syntax;
         std::optional<Json> document = parseJson(*text, syntax);
@@ -358,7 +353,8 @@ std::optional<ContentError> readContentFile(Resources& resources, const std::str
 
 // --- the resource cache ------------------------------------------------------------------------
 
-Resources::Resources(std::string assetsRoot) : root_(std::move(assetsRoot)) {}
+Resources::Resources(std::string assetsRoot, std::shared_ptr<const ContentFiles> files)
+    : root_(std::move(assetsRoot)), files_(std::move(files)) {}
 
 Resources::~Resources() = default;
 
@@ -379,11 +375,11 @@ GameObject* Resources::loadTemplate(const std::string& path, std::optional<Conte
         return it->second.roots.empty() ? nullptr : it->second.roots.front();
     if (sealed_ || missing_.count(path)) return nullptr;
     std::string file = root_ + "/" + path + ".json";
-    if (!pathEntryExists(file)) {
+    if (!files_->exists(file)) {
         missing_[path] = true;
         return nullptr;
     }
-    if (std::optional<std::string> why = linkProblem(file)) {
+    if (std::optional<std::string> why = files_->linkProblem(file)) {
         error = contentError(file, std::nullopt, "", *why);
         return nullptr;
     }
@@ -396,58 +392,10 @@ GameObject* Resources::loadTemplate(const std::string& path, std::optional<Conte
     return entry.roots.front();
 }
 
-std::optional<std::string> Resources::linkProblem(const std::string& file) const {
-    std::string why;
-    std::optional<std::string> root = resolvedPath(root_, why);
-    if (!root) return "the assets folder cannot be resolved: " + why;
-    std::optional<std::string> resolved = resolvedPath(file, why);
-    if (!resolved) return "a link that cannot be followed: " + why;
-    if (liesBelow(*resolved, *root)) return std::nullopt;
-    return "a link that leads outside the assets folder";
-}
-
-namespace {
-
-// A template file's name: "Box.json", not the bare ".json" of a hidden file.
-bool namesJsonFile(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    return dot != std::string::npos && dot > 0 && name.compare(dot, std::string::npos, ".json") == 0;
-}
-
-}  // namespace
-
-std::optional<ContentError> Resources::findTemplateFiles(std::vector<std::string>& paths) const {
-    std::set<std::string> walked;  // resolved folders, so a link back up is not walked round for ever
-    std::vector<std::string> folders{"Prefabs"};
-    while (!folders.empty()) {
-        std::string folder = folders.back();
-        folders.pop_back();
-        const std::string folderPath = root_ + "/" + folder;
-        if (std::optional<std::string> why = linkProblem(folderPath)) return contentError(folderPath, std::nullopt, "", *why);
-        std::string why;
-        std::optional<std::string> resolved = resolvedPath(folderPath, why);
-        if (!resolved || !leadsToFolder(*resolved) || !walked.insert(*resolved).second) continue;
-        std::optional<std::vector<FolderEntry>> entries = folderEntries(folderPath, why);
-        if (!entries) return contentError(folderPath, std::nullopt, "", "cannot read the folder: " + why);
-        for (const FolderEntry& entry : *entries) {
-            std::string relative = folder + "/" + entry.name;
-            std::string file = root_ + "/" + relative;
-            if (entry.isLink)
-                if (std::optional<std::string> linkWhy = linkProblem(file)) return contentError(file, std::nullopt, "", *linkWhy);
-            if (entry.isFolder) {
-                folders.push_back(relative);
-            } else if (namesJsonFile(entry.name)) {
-                paths.push_back(relative.substr(0, relative.size() - 5));
-            }
-        }
-    }
-    std::sort(paths.begin(), paths.end());  // the same order, so the same first error, everywhere
-    return std::nullopt;
-}
-
 std::optional<ContentError> Resources::loadEverything() {
     std::vector<std::string> paths;
-    if (auto error = findTemplateFiles(paths)) return error;
+    if (auto error = files_->findTemplateFiles(paths)) return error;
+    std::sort(paths.begin(), paths.end());  // the same order, so the same first error, everywhere
     for (const auto& path : paths) {
         std::optional<ContentError> error;
         if (!isConfinedResourcePath(path))
@@ -457,7 +405,7 @@ std::optional<ContentError> Resources::loadEverything() {
     }
     sealed_ = true;
     std::string scene = root_ + "/" + kSceneFile;
-    if (std::optional<std::string> why = linkProblem(scene)) return contentError(scene, std::nullopt, "", *why);
+    if (std::optional<std::string> why = files_->linkProblem(scene)) return contentError(scene, std::nullopt, "", *why);
     return readContentFile(*this, scene, true, scene_);
 }
 

@@ -34,24 +34,26 @@ ContentError contentError(const std::string& filePath, std::optional<TextPositio
 // levelData/0/floorNum"), joined. Object names are not split again: a name may hold a '/'.
 std::string joinFieldPath(const std::vector<std::string>& segments);
 
+class ContentFiles;
+class Resources;
+
 // Where a field stands in a content file, for a fault found after the file was read: the file is
 // read again and the path followed as far as it goes (an absent field points at what holds it).
 // None when the file cannot be read or parsed any more.
-std::optional<TextPosition> locateField(const std::string& filePath, bool isScene,
+std::optional<TextPosition> locateField(const Resources& resources, const std::string& filePath, bool isScene,
                                         const std::vector<std::string>& fieldPath);
 
 // Whether a resource path stays inside the assets root: relative, '/'-separated, no backslash,
 // no empty, "." or ".." segment.
 bool isConfinedResourcePath(const std::string& path);
 
-class Resources;
-
 // A test of the loaded content as a whole, run before the scene is built: the game's own rules.
 using ContentCheck = std::function<std::optional<ContentError>(const ContentFile& scene, Resources& resources)>;
 
 class Resources {
 public:
-    explicit Resources(std::string assetsRoot);
+    // The content below `assetsRoot`, read through `files` (the folder on disk, or the page's archive).
+    Resources(std::string assetsRoot, std::shared_ptr<const ContentFiles> files);
     ~Resources();
 
     // The template at a resource path ("Prefabs/UIs/TalkUI" reads assets/Prefabs/UIs/TalkUI.json),
@@ -70,6 +72,7 @@ public:
     ContentFile takeScene();
 
     const std::string& root() const { return root_; }
+    const ContentFiles& files() const { return *files_; }
     static constexpr const char* kSceneFile = "Scene.json";
 
 private:
@@ -77,12 +80,8 @@ private:
     // Loads a template file into the cache; an error only for a file that exists but is malformed.
     GameObject* loadTemplate(const std::string& path, std::optional<ContentError>& error);
 
-    // The template files below Prefabs/, walked by hand to follow links without going round.
-    std::optional<ContentError> findTemplateFiles(std::vector<std::string>& paths) const;
-    // Why a file cannot be read through its links: they lead out of the assets root or nowhere.
-    std::optional<std::string> linkProblem(const std::string& file) const;
-
     std::string root_;
+    std::shared_ptr<const ContentFiles> files_;
     bool sealed_ = false;
     std::map<std::string, ContentFile> templates_;
     std::map<std::string, bool> missing_;

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/ContentFiles.h"
+
 namespace engine {
 
 namespace {
@@ -11,7 +13,9 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : resources_(std::make_unique<Resources>(config.assetsRoot)), scene_(std::make_unique<Scene>()) {
+    : resources_(std::make_unique<Resources>(config.assetsRoot, config.contentFiles ? config.contentFiles
+                                                                                    : diskContentFiles(config.assetsRoot))),
+      scene_(std::make_unique<Scene>()) {
     assert(!currentEngine && "one engine at a time");
     currentEngine = this;
     Time::deltaTime_ = 0.0f;

@@ -57,6 +57,8 @@ private:
 
 struct EngineConfig {
     std::string assetsRoot = "assets";
+    // Where the content is read from; none: the folder assetsRoot on disk.
+    std::shared_ptr<const ContentFiles> contentFiles{};
     std::optional<uint32_t> seed{};  // none: seeded from the clock
 };
 

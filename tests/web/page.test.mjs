@@ -3,10 +3,12 @@
 // the screen, and reports her talk through window.packitup.state(). A landscape window shows the
 // portrait game centred, with the scene's colours around it; a browser without WebGL 2 is told so.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { canvasGeometry, colourCount, decodePng, desktop, frames, openBrowser, openGame, patience, phone, pixel, state,
-         waitFrames, waitState } from './support.mjs';
+         waitFrames, waitState, webDir } from './support.mjs';
 
 let session;
 before(async () => { session = await openBrowser(); });
@@ -102,6 +104,35 @@ test('where WebGL 2 is missing, the page says so and loads no game', async () =>
     assert.equal(await page.evaluate(() => !!document.querySelector('script[src="game.js"]')), false);
   } finally {
     await context.close();
+  }
+});
+
+// The content file served damaged: the page says the game could not start and why, and draws nothing.
+// A fault in a packed file points into its one line, since the page's copy has no line breaks.
+describe('with a damaged content file', () => {
+  const packed = readFileSync(path.join(webDir, 'game.data'));
+  const scene = packed.indexOf('Scene.json\n');
+  const brokenScene = Buffer.from(packed);
+  brokenScene.write('"objects";', packed.indexOf('"objects":', scene));  // the same length: the sizes still hold
+  const cases = [
+    ['cut short', packed.subarray(0, packed.length - 100), /could not start: the content file is damaged: Scene\.json: cut short/],
+    ['with a fault in the scene', brokenScene, /could not start: content error: assets\/Scene\.json:1:\d+: /],
+  ];
+  for (const [name, body, message] of cases) {
+    test(name, async () => {
+      const context = await session.browser.newContext({ ...phone, serviceWorkers: 'block' });
+      await context.route('**/game.data', (route) => route.fulfill({ body, contentType: 'application/octet-stream' }));
+      const game = await openGame(session.browser, session.origin, { context });
+      try {
+        const { page } = game;
+        await page.locator('#message', { hasText: 'could not start' }).waitFor({ timeout: patience });
+        assert.match(await page.locator('#message').textContent(), message);
+        assert.equal(await page.locator('#notice').isVisible(), true);
+        assert.equal(await frames(page), 0);
+      } finally {
+        await context.close();
+      }
+    });
   }
 });
 

@@ -35,6 +35,9 @@ std::string hexColour(int x, int y) {
 EM_JS(void, pageFirstFrame, (), {
     if (Module['firstFrame']) Module['firstFrame']();
 });
+EM_JS(void, pageStartFailed, (const char* why), {
+    if (Module['startFailed']) Module['startFailed'](UTF8ToString(why));
+});
 EM_JS(void, pageBackground, (const char* background), {
     document.documentElement.style.setProperty('--scene', UTF8ToString(background));
 });
@@ -54,11 +57,28 @@ EM_JS(void, pageKeepFlag, (const char* name, int value), {
     } catch (e) {
     }
 });
+EM_JS(int, pageFileSize, (const char* name), {
+    var file = Module['files'] && Module['files'][UTF8ToString(name)];
+    return file ? file.length : -1;
+});
+EM_JS(void, pageFileTake, (const char* name, char* into), {
+    var files = Module['files'], key = UTF8ToString(name);
+    HEAPU8.set(files[key], into);
+    delete files[key];
+});
 EM_JS(void, pageVibrate, (const int* pattern, int count), {
     var activation = navigator['userActivation'];
     if (!navigator['vibrate'] || (activation && !activation['hasBeenActive'])) return;
     navigator['vibrate'](Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
 });
+
+std::optional<std::string> takePageFile(const char* name) {
+    const int size = pageFileSize(name);
+    if (size < 0) return std::nullopt;
+    std::string bytes(std::size_t(size), '\0');
+    pageFileTake(name, bytes.data());
+    return bytes;
+}
 
 void runEveryAnimationFrame(std::function<void(double nowSeconds)> frame) {
     frameCallback() = std::move(frame);
@@ -73,6 +93,10 @@ std::string edgeBackground(int height) {
 
 void showFirstFrame() {
     pageFirstFrame();
+}
+
+void showStartFailure(const std::string& why) {
+    pageStartFailed(why.c_str());
 }
 
 void setPageBackground(const std::string& background) {

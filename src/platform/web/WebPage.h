@@ -11,6 +11,10 @@
 
 namespace engine::web {
 
+// A file the page fetched for the game before starting it ("content", "replay"), handed over
+// once: none when the page fetched none by that name.
+std::optional<std::string> takePageFile(const char* name);
+
 // Calls `frame` on every animation frame the browser gives, with its time in seconds, for as long
 // as the page lives. Returns at once: the browser owns the loop.
 void runEveryAnimationFrame(std::function<void(double nowSeconds)> frame);
@@ -22,6 +26,8 @@ std::string edgeBackground(int height);
 
 // The loading notice goes.
 void showFirstFrame();
+// The loading notice says the game could not start, and why.
+void showStartFailure(const std::string& why);
 // `background` (CSS) fills the page around the canvas.
 void setPageBackground(const std::string& background);
 // Adds one trace line to window.packitup.trace.
