@@ -32,6 +32,11 @@ LDFLAGS := $(LINK_OPT) -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT
            -sEXPORTED_FUNCTIONS=_main,_packitup_state,_packitup_frames,_packitup_replay,_packitup_locate,_packitup_check \
            -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,addRunDependency,removeRunDependency
 
+# The Closure Compiler shortens the JS glue (Emscripten's and our EM_JS) to some three fifths
+# gzipped; scripts/closure/install puts it in place.
+LDFLAGS += --closure 1
+export EM_CLOSURE_COMPILER := $(abspath scripts/closure/closure-compiler)
+
 OBJECTS := $(patsubst %.cpp,$(OBJ)/%.o,$(SOURCES))
 # The page sounds through its own small Web Audio backend (src/platform/web/WebAudio), a seventh
 # of what Emscripten's OpenAL adds to the download: the OpenAL backend is compiled, not linked.

@@ -6,18 +6,18 @@ namespace engine::web {
 
 namespace {
 
-// The page's side keeps, in Module.audio, the context (once a touch has made it) and each
-// effect's samples, turned into an AudioBuffer the first time it plays. A failure of the browser's
+// The page's side keeps, in Module.audio, the context (once a touch has made it; named in quotes,
+// as the page reads it and the Closure Compiler would rename it) and each effect's samples, turned into an AudioBuffer the first time it plays. A failure of the browser's
 // (a context it refuses, a sample rate it cannot take) leaves that effect silent and the game as it is.
 EM_JS(int, webAudioOpen, (), {
     var AudioContext = window['AudioContext'] || window['webkitAudioContext'];
     if (!AudioContext) return 0;
-    var audio = Module['audio'] = {context: null, sounds: []};
+    var audio = Module['audio'] = {'context': null, sounds: []};
     // The events that count as the player's own for the browser's autoplay rule (a touchstart does not).
     var unlock = function() {
         try {
-            if (!audio.context) audio.context = new AudioContext();
-            if (audio.context.state != 'running') audio.context.resume().catch(function() {});
+            if (!audio['context']) audio['context'] = new AudioContext();
+            if (audio['context'].state != 'running') audio['context'].resume().catch(function() {});
         } catch (e) {
         }
     };
@@ -31,7 +31,7 @@ EM_JS(void, webAudioLoad, (int id, const float* samples, int count, int sampleRa
 });
 
 EM_JS(void, webAudioPlay, (int id), {
-    var audio = Module['audio'], sound = audio.sounds[id], context = audio.context;
+    var audio = Module['audio'], sound = audio.sounds[id], context = audio['context'];
     if (!sound || !context || context.state != 'running') return;
     try {
         if (!sound.buffer) {

@@ -45,7 +45,7 @@ EM_JS(void, pageTraceLine, (const char* line), { window['packitup']['trace'].pus
 // Reading localStorage itself throws where the browser blocks it.
 EM_JS(int, pageKeptFlag, (const char* name), {
     try {
-        var value = localStorage.getItem(UTF8ToString(name));
+        var value = window['localStorage'].getItem(UTF8ToString(name));
         return value == '1' ? 1 : value == '0' ? 0 : -1;
     } catch (e) {
         return -1;
@@ -53,7 +53,7 @@ EM_JS(int, pageKeptFlag, (const char* name), {
 });
 EM_JS(void, pageKeepFlag, (const char* name, int value), {
     try {
-        localStorage.setItem(UTF8ToString(name), value ? '1' : '0');
+        window['localStorage'].setItem(UTF8ToString(name), value ? '1' : '0');
     } catch (e) {
     }
 });
