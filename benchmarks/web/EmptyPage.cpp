@@ -1,10 +1,8 @@
-// The emptiest page built the way our web game is: Emscripten's GLFW opens a WebGL 2 context on
-// the canvas, sized like the game's drawing buffer, and every animation frame clears it. Nothing
+// The emptiest page built the way our web game is: html5.h opens a WebGL 2 context on the canvas
+// with the game's attributes, sized like the game's drawing buffer, and every animation frame clears it. Nothing
 // else: no assets, no game. The time to its first frame is what ours is held to.
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -35,20 +33,18 @@ EM_BOOL onAnimationFrame(double /*nowMilliseconds*/, void* /*userData*/) {
 }  // namespace
 
 int main() {
-    if (!glfwInit()) {
-        std::fprintf(stderr, "empty page: the browser's GLFW layer would not start\n");
-        return 1;
-    }
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_ALPHA_BITS, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    GLFWwindow* window = glfwCreateWindow(360, 640, "Empty page", nullptr, nullptr);
-    if (!window) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = emscripten_get_device_pixel_ratio() < 1.5 ? EM_TRUE : EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         std::fprintf(stderr, "empty page: no WebGL 2 context on the canvas\n");
         return 1;
     }
-    glfwMakeContextCurrent(window);
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
     return 0;
 }
