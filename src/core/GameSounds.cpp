@@ -82,13 +82,14 @@ Effect soundRecipe(GameSound sound) {
 }
 
 void defineGameSounds(engine::Audio& audio) {
-    static const std::vector<std::vector<float>> rendered = [] {
-        std::vector<std::vector<float>> all;
-        for (GameSound sound : kAllGameSounds) all.push_back(engine::synth::render(soundRecipe(sound)));
-        return all;
-    }();
-    for (size_t i = 0; i < kAllGameSounds.size(); ++i)
-        audio.define(soundName(kAllGameSounds[i]), rendered[i], engine::synth::kSampleRate);
+    static std::array<std::vector<float>, kAllGameSounds.size()> rendered;  // empty until made
+    for (size_t i = 0; i < kAllGameSounds.size(); ++i) {
+        auto make = [i] {
+            if (rendered[i].empty()) rendered[i] = engine::synth::render(soundRecipe(kAllGameSounds[i]));
+            return rendered[i];
+        };
+        audio.define(soundName(kAllGameSounds[i]), make, engine::synth::kSampleRate);
+    }
     engine::UiSystem::current().setPressSound(soundName(GameSound::Button));
 }
 

@@ -31,8 +31,8 @@ const char* soundName(GameSound sound);
 // How the synthesiser makes the effect.
 engine::synth::Effect soundRecipe(GameSound sound);
 
-// Makes every effect (once per run of the program; they never change) and defines them in
-// `audio`, and gives the on-screen buttons their press sound.
+// Defines every effect in `audio`, each made when it is first heard (once per run of the program;
+// they never change), and gives the on-screen buttons their press sound.
 void defineGameSounds(engine::Audio& audio);
 
 // Starts the effect on the running engine (nothing is heard while the player has muted).

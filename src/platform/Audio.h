@@ -1,10 +1,12 @@
-// The audio service: effects are defined once by name with their samples, then played by name.
+// The audio service: effects are defined once by name with their samples (or with how to make
+// them, made the first time they are heard), then played by name.
 // What was started in the current frame is kept, so a trace or a test can read what would be heard
 // even on a machine that has no sound at all. A backend does the playing; without one (the
 // headless runner, the tests) nothing is heard and everything else is the same. Muting stops effects from
 // starting (none is recorded either): it is the player's setting, kept by the front end.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,9 @@ class Audio : public Service {
 public:
     // Defines (or redefines) an effect. Its samples go to the backend now and to any later one.
     void define(const std::string& name, std::vector<float> samples, int sampleRate);
+    // Defines (or redefines) an effect whose samples are made only when a backend first plays
+    // it: a game that starts, or runs without sound, never waits for the synthesiser.
+    void define(const std::string& name, std::function<std::vector<float>()> make, int sampleRate);
     bool defined(const std::string& name) const { return find(name) >= 0; }
 
     // Starts the effect, unless muted. A name that was never defined is still recorded, so the
@@ -38,8 +43,8 @@ public:
     void setMuted(bool muted) { muted_ = muted; }
     bool muted() const { return muted_; }
 
-    // Takes the backend that plays from now on and hands it every effect defined so far; none
-    // (nullptr) is silence.
+    // Takes the backend that plays from now on and hands it every effect made so far (the others
+    // when they first play); none (nullptr) is silence.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend* backend() const { return backend_.get(); }
 
@@ -48,8 +53,12 @@ private:
         std::string name;
         std::vector<float> samples;
         int sampleRate = 0;
+        std::function<std::vector<float>()> make;  // set until the samples are made
+        bool loaded = false;                       // the backend has the samples
     };
     int find(const std::string& name) const;
+    Sound& defined(const std::string& name, int sampleRate);
+    void load(int id);
 
     std::vector<Sound> sounds_;
     std::unique_ptr<AudioBackend> backend_;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameSounds.h"
+#include "platform/Engine.h"
 
 namespace {
 
@@ -70,6 +71,34 @@ TEST(GameSoundsTest, EveryEffectIsShortAudibleAndNeverClips) {
         // It ends in silence, so stopping it never clicks.
         EXPECT_LT(std::abs(samples.back()), 0.01f) << name;
     }
+}
+
+// Keeps the samples it is handed, by id.
+class KeepingBackend : public engine::AudioBackend {
+public:
+    explicit KeepingBackend(std::vector<std::vector<float>>& kept) : kept_(kept) {}
+    void load(int id, const std::vector<float>& samples, int) override {
+        kept_.resize(std::max(kept_.size(), size_t(id) + 1));
+        kept_[size_t(id)] = samples;
+    }
+    void play(int) override {}
+
+private:
+    std::vector<std::vector<float>>& kept_;
+};
+
+TEST(GameSoundsTest, EachEffectPlaysAsItsOwnRecipeMakesItWhenFirstHeard) {
+    engine::Engine engine;
+    auto& audio = engine.service<engine::Audio>();
+    defineGameSounds(audio);
+    std::vector<std::vector<float>> kept;
+    audio.setBackend(std::make_unique<KeepingBackend>(kept));
+    EXPECT_TRUE(kept.empty()) << "an effect was made before anything played it";
+    // The last first, so that an effect made for the wrong name shows.
+    for (auto sound = kAllGameSounds.rbegin(); sound != kAllGameSounds.rend(); ++sound) audio.play(soundName(*sound));
+    ASSERT_EQ(kept.size(), kAllGameSounds.size());
+    for (size_t i = 0; i < kAllGameSounds.size(); ++i)
+        EXPECT_EQ(kept[i], engine::synth::render(soundRecipe(kAllGameSounds[i]))) << soundName(kAllGameSounds[i]);
 }
 
 TEST(GameSoundsTest, NoTwoEffectsSoundAlike) {

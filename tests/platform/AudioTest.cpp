@@ -1,5 +1,6 @@
 // The audio service and the synthesiser it plays: what a frame starts, muting, the backend's
 // view, and effects that are safe to play (finite, never past full scale, as long as asked).
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -14,13 +15,19 @@ namespace {
 struct BackendLog {
     std::vector<std::pair<int, size_t>> loaded;  // id, sample count
     std::vector<int> played;
+    std::vector<int> playedUnloaded;  // asked to play what it was never handed
 };
 
 class RecordingBackend : public AudioBackend {
 public:
     explicit RecordingBackend(BackendLog& log) : log_(log) {}
     void load(int id, const std::vector<float>& samples, int) override { log_.loaded.push_back({id, samples.size()}); }
-    void play(int id) override { log_.played.push_back(id); }
+    void play(int id) override {
+        log_.played.push_back(id);
+        const auto& loaded = log_.loaded;
+        if (std::none_of(loaded.begin(), loaded.end(), [&](const auto& entry) { return entry.first == id; }))
+            log_.playedUnloaded.push_back(id);
+    }
 
 private:
     BackendLog& log_;
@@ -69,6 +76,39 @@ TEST_F(AudioTest, ABackendGetsEveryEffectDefinedBeforeAndAfterItAndPlaysOnlyKnow
     audio().play("unknown");
     audio().play("a");
     EXPECT_EQ(log.played, (std::vector<int>{2, 0}));
+}
+
+TEST_F(AudioTest, AnEffectMadeOnFirstUseIsMadeOnceAndHandedOverBeforeItPlays) {
+    int made = 0;
+    audio().define("clap", [&] { ++made; return std::vector<float>(4, 0.5f); }, 22050);
+    audio().define("sulk", [&] { ++made; return std::vector<float>(6, 0.5f); }, 22050);
+    engine_.frame(0.016f);
+    audio().play("clap");  // heard by the trace, but no backend wants the samples
+    EXPECT_EQ(audio().thisFrame(), std::vector<std::string>{"clap"});
+    BackendLog first;
+    audio().setBackend(std::make_unique<RecordingBackend>(first));
+    audio().setMuted(true);
+    audio().play("clap");
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(first.loaded.empty());
+    audio().setMuted(false);
+    audio().play("clap");
+    audio().play("clap");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(first.loaded, (std::vector<std::pair<int, size_t>>{{0, 4}}));
+    EXPECT_EQ(first.played, (std::vector<int>{0, 0}));
+
+    // A later backend gets what is made at once and the rest when it first plays.
+    BackendLog second;
+    audio().setBackend(std::make_unique<RecordingBackend>(second));
+    EXPECT_EQ(second.loaded, (std::vector<std::pair<int, size_t>>{{0, 4}}));
+    audio().play("sulk");
+    audio().play("clap");
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(second.loaded, (std::vector<std::pair<int, size_t>>{{0, 4}, {1, 6}}));
+    EXPECT_EQ(second.played, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(first.playedUnloaded.empty());
+    EXPECT_TRUE(second.playedUnloaded.empty());
 }
 
 TEST(EnvelopeTest, RisesDecaysHoldsAndReleasesToSilence) {
