@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/Utf8.h"
 
@@ -26,6 +28,50 @@ const char* Json::kindName(Kind kind) {
     }
     return "?";
 }
+
+namespace {
+
+// A number as the content writes most of them (a few digits, a small exponent) without strtod,
+// which is slow where long doubles are emulated: when the digits make a whole number below 2^53
+// and the power of ten is at most 22, both are exact doubles and one multiplication or division
+// rounds correctly, as strtod does. Nothing for any other number, which strtod reads instead.
+// `written` is a valid JSON number.
+std::optional<double> exactlyRepresented(std::string_view written) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr uint64_t kExactLimit = uint64_t(1) << 53;
+    size_t at = 0;
+    const bool negative = written[0] == '-';
+    if (negative) ++at;
+    uint64_t digits = 0;
+    int power = 0;
+    bool inFraction = false;
+    for (; at < written.size() && written[at] != 'e' && written[at] != 'E'; ++at) {
+        if (written[at] == '.') {
+            inFraction = true;
+            continue;
+        }
+        digits = digits * 10 + uint64_t(written[at] - '0');
+        if (digits >= kExactLimit) return std::nullopt;
+        if (inFraction) --power;
+    }
+    if (at < written.size()) {
+        ++at;
+        const bool negativeExponent = written[at] == '-';
+        if (written[at] == '-' || written[at] == '+') ++at;
+        int exponent = 0;
+        for (; at < written.size(); ++at) {
+            exponent = exponent * 10 + (written[at] - '0');
+            if (exponent > 1000) return std::nullopt;
+        }
+        power += negativeExponent ? -exponent : exponent;
+    }
+    if (power < -22 || power > 22) return std::nullopt;
+    const double magnitude = power < 0 ? double(digits) / kPowersOfTen[-power] : double(digits) * kPowersOfTen[power];
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
 
 class JsonParser {
 public:
@@ -291,7 +337,9 @@ private:
             if (digits() == 0) return fail("expected digits in the exponent");
         }
         out.kind_ = Json::Kind::Number;
-        out.number_ = std::strtod(std::string(text_.substr(start, at_ - start)).c_str(), nullptr);
+        const std::string_view written = text_.substr(start, at_ - start);
+        if (std::optional<double> quick = exactlyRepresented(written)) out.number_ = *quick;
+        else out.number_ = std::strtod(std::string(written).c_str(), nullptr);
         if (std::isinf(out.number_)) {
             fail("number out of range");
             error.position = startsAt;

@@ -1,5 +1,8 @@
 // Content files: the JSON reader, loading fields through the field tables, resource paths and
 // the errors a malformed file gives.
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 
 #include <sys/stat.h>
@@ -24,6 +27,24 @@ TEST(JsonTest, ReadsValuesAndKeepsTheirPositions) {
     EXPECT_EQ(a->position().column, 8);
     EXPECT_EQ(a->items()[2].position().column, 20);
     EXPECT_EQ(doc->find("s")->asString(), "x\xc3\xa9\xf0\x9f\x98\x80\n");
+}
+
+// Every number reads as strtod reads it, to the last bit: the short ones that make most of the
+// content, and those on the edges of what can be worked out exactly without strtod.
+TEST(JsonTest, NumbersReadExactlyAsStrtodReadsThem) {
+    const char* numbers[] = {"0", "-0", "-0.0", "1", "0.1", "0.3", "-2.5e1", "0.14", "1.0E+2", "12.5e-1", "3.14159",
+                             "0.000123", "123456.789", "1e22", "1e-22", "1e23", "1.5e-23", "0.1e24", "100e-24",
+                             "9007199254740991", "9007199254740993", "90071992547409.93", "4.35e-05",
+                             "0.30000000000000004", "123456789012345678901234567890", "2.2250738585072014e-308",
+                             "4.9e-324", "1.7976931348623157e308", "1e0001", "7e-0"};
+    for (const char* number : numbers) {
+        JsonError error;
+        auto doc = parseJson(number, error);
+        ASSERT_TRUE(doc) << number << ": " << error.message;
+        const double expected = std::strtod(number, nullptr);
+        EXPECT_EQ(std::bit_cast<uint64_t>(doc->asNumber()), std::bit_cast<uint64_t>(expected))
+            << number << " read as " << doc->asNumber() << ", strtod reads " << expected;
+    }
 }
 
 TEST(JsonTest, SyntaxErrorsSayWhere) {
