@@ -14,6 +14,7 @@ std::optional<engine::ContentError> GameApp::init(GameOptions options) {
     options_ = std::move(options);
     registerAllComponents();
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets, .contentFiles = options_.contentFiles, .seed = options_.seed});
+    if (options_.beforeContent) options_.beforeContent(*engine_);
     if (auto error = options_.checkContentRules ? loadGameContent(*engine_) : engine_->loadContent()) {
         engine_.reset();
         return error;

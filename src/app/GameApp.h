@@ -32,6 +32,9 @@ struct GameOptions {
     std::optional<engine::ReplayScript> replay{};  // played from the first frame on
     // Gets every frame's trace line (without the newline); no trace is made without it.
     std::function<void(const std::string& line)> trace{};
+    // Runs once the engine exists, before the content is read: where a front end sets up its
+    // renderer, so that a GPU that works beside the game's thread builds it while the content loads.
+    std::function<void(engine::Engine& engine)> beforeContent{};
     // Holds the content to the game's rules before the first frame; off only for a scene that is
     // no game (the runner's own tests).
     bool checkContentRules = true;

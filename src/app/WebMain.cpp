@@ -216,6 +216,9 @@ int main(int argc, char** argv) {
     const bool replaying = script.has_value();
     gameOptions.replay = std::move(script);
     if (options.trace) gameOptions.trace = engine::web::publishTraceLine;
+    // The browser's GPU process compiles the shaders and takes the uploads while this thread reads
+    // the content, instead of in the first frame.
+    gameOptions.beforeContent = [](engine::Engine& engine) { engine.service<engine::gles::GlRenderer>().prepare(); };
     if (auto error = game.app.init(std::move(gameOptions))) {
         return fail("content error: " + error->text, 2);
     }
@@ -226,7 +229,6 @@ int main(int argc, char** argv) {
         game.mutedKept = audio.muted();
     }
     game.canvas.attach(game.app.engine().inputQueue());
-    game.app.engine().service<engine::gles::GlRenderer>();
 
     // A recorded game is replayed with the same seed on a screen of the same size.
     game.recorder = std::make_unique<engine::ReplayRecorder>(

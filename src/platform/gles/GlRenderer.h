@@ -29,6 +29,10 @@ public:
     // Draws `list` into the current framebuffer; nothing when the shaders or buffers failed.
     void submit(const render::DrawList& list);
 
+    // Makes the shaders, buffers and textures now rather than in the first frame drawn. Needs a
+    // current GL context; false when the shaders or buffers failed (failure() says why).
+    bool prepare() { return ensureReady(); }
+
     // False: frames run without drawing (a window being closed). True by default.
     void setDrawing(bool drawing) { drawing_ = drawing; }
     // Shaders or buffers could not be made; the first reason, else empty. Nothing is drawn then.

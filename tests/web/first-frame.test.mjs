@@ -1,0 +1,64 @@
+// The first frame the page draws, read back from the canvas in the frame's own task: the game's
+// own first picture, the loading screen over the whole canvas with its line in the middle, and
+// not a canvas left blank or half drawn by what the game set up before it.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { openBrowser, openGame, patience, phone } from './support.mjs';
+
+// Keeps, in window.firstFrame, what the first animation frame that cleared the game's canvas left
+// in its drawing buffer: the colours at the corners and the middles of the top and bottom edges,
+// and how many white pixels the middle tenth of the screen holds.
+function lookAtTheFirstFrame() {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  let gl = null;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    const context = getContext.call(this, kind, ...rest);
+    if (kind === 'webgl2' && this.id === 'canvas') gl = context;
+    return context;
+  };
+  let cleared = false;
+  const clear = WebGL2RenderingContext.prototype.clear;
+  WebGL2RenderingContext.prototype.clear = function (...args) {
+    if (this === gl) cleared = true;
+    return clear.apply(this, args);
+  };
+  const requestAnimationFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    return requestAnimationFrame.call(window, (now) => {
+      callback(now);
+      if (!cleared || window.firstFrame) return;
+      const width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
+      const pixels = new Uint8Array(width * height * 4);
+      gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      const at = (x, y) => Array.from(pixels.subarray((y * width + x) * 4, (y * width + x) * 4 + 3));
+      const edges = [[2, 2], [width - 3, 2], [2, height - 3], [width - 3, height - 3], [width >> 1, 2], [width >> 1, height - 3]];
+      let white = 0;
+      for (let y = Math.floor(height * 0.45); y < height * 0.55; ++y)
+        for (let x = 0; x < width; ++x) if (at(x, y).every((v) => v > 240)) ++white;
+      window.firstFrame = { edges: edges.map(([x, y]) => ({ x, y, colour: at(x, y) })), white };
+    });
+  };
+}
+
+let session;
+before(async () => { session = await openBrowser(); });
+after(async () => { await session?.close(); });
+
+test('the first frame is the loading screen, whole', async () => {
+  const context = await session.browser.newContext(phone);
+  try {
+    await context.addInitScript(lookAtTheFirstFrame);
+    const { page, problems } = await openGame(session.browser, session.origin, { context });
+    await page.waitForFunction(() => window.firstFrame, null, { timeout: patience });
+    const { edges, white } = await page.evaluate(() => window.firstFrame);
+    // The panel's colour, (0.13, 0.15, 0.2) in the content.
+    const panel = [33, 38, 51];
+    for (const { x, y, colour } of edges)
+      assert.ok(colour.every((v, c) => Math.abs(v - panel[c]) <= 2), `(${x}, ${y}) is ${colour}, not the panel's ${panel}`);
+    assert.ok(white > 500, `${white} white pixels across the middle: no "Loading..." line`);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
