@@ -1,6 +1,8 @@
 #include "platform/render/DrawList.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -71,6 +73,21 @@ void collectParticles(DrawList& list, const Camera& camera, const glm::mat4& vie
     }
 }
 
+constexpr std::size_t kMeshKinds = EnumNames<Mesh>::names.size();
+
+// Groups the instances by mesh kind in the kinds' order, keeping the scene's order within a kind:
+// one pass to count each kind and one to place each instance, where a sort would move each
+// instance many times. `scratch` is kept between frames for its capacity.
+void groupByKind(std::vector<MeshInstance>& instances, std::vector<MeshInstance>& scratch) {
+    std::array<std::size_t, kMeshKinds> next{};
+    for (const MeshInstance& instance : instances) ++next[std::size_t(instance.mesh)];
+    std::size_t start = 0;
+    for (std::size_t& at : next) start += std::exchange(at, start);
+    scratch.resize(instances.size());
+    for (const MeshInstance& instance : instances) scratch[next[std::size_t(instance.mesh)]++] = instance;
+    instances.swap(scratch);
+}
+
 // One batch per run of one mesh kind, in the order the instances are in.
 void batchRuns(const std::vector<MeshInstance>& instances, std::vector<MeshBatch>& out) {
     for (std::size_t start = 0; start < instances.size();) {
@@ -92,9 +109,9 @@ void collectScene(DrawList& list) {
     list.cameraPosition = camera->gameObject().transform().position();
     collectMeshes(list, view);
     collectParticles(list, *camera, view);
-    // Stable, so that meshes of one kind, and meshes at one depth, keep the scene's order.
-    std::stable_sort(list.opaque.begin(), list.opaque.end(),
-                     [](const MeshInstance& a, const MeshInstance& b) { return a.mesh < b.mesh; });
+    static std::vector<MeshInstance> scratch;  // kept between frames for its capacity
+    groupByKind(list.opaque, scratch);
+    // Stable, so that meshes at one depth keep the scene's order.
     std::stable_sort(list.transparent.begin(), list.transparent.end(),
                      [](const MeshInstance& a, const MeshInstance& b) { return a.depth < b.depth; });
     batchRuns(list.opaque, list.opaqueBatches);

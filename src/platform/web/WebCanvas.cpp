@@ -19,6 +19,27 @@ WebCanvas* theCanvas = nullptr;  // the callbacks' way back; there is one canvas
 
 }  // namespace
 
+// Measuring the canvas every frame would cost a selector lookup, a layout read and the pixel
+// ratio each time; the page says instead when its size or the pixel ratio may have changed.
+EM_JS(void, watchCanvasSize, (), {
+    var changed = function() { Module['canvasSizeChanged'] = true; };
+    changed();
+    new window['ResizeObserver'](changed)['observe'](Module['canvas']);
+    window.addEventListener('resize', changed);
+    var watchRatio = function() {
+        window['matchMedia']('(resolution: ' + window.devicePixelRatio + 'dppx)').addEventListener('change', function() {
+            changed();
+            watchRatio();
+        }, {'once': true});
+    };
+    watchRatio();
+});
+EM_JS(int, takeCanvasSizeChanged, (), {
+    var changed = Module['canvasSizeChanged'];
+    Module['canvasSizeChanged'] = false;
+    return changed ? 1 : 0;
+});
+
 // The canvas's top-left corner in the page's CSS pixels, for mouse events seen by the window.
 EM_JS(double, canvasClientLeft, (), { return Module['canvas'].getBoundingClientRect().left; });
 EM_JS(double, canvasClientTop, (), { return Module['canvas'].getBoundingClientRect().top; });
@@ -114,6 +135,7 @@ WebCanvas::WebCanvas() {
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, onTouch);
     open_ = true;
+    watchCanvasSize();
     fitDrawingBuffer();
 }
 
@@ -136,6 +158,7 @@ void WebCanvas::attach(InputQueue& queue) {
 }
 
 void WebCanvas::fitDrawingBuffer() {
+    if (!takeCanvasSizeChanged()) return;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMostPixelsPerCssPixel);

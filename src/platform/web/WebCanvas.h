@@ -31,7 +31,8 @@ public:
     // Where input goes from now on; the canvas's size is reported there first.
     void attach(InputQueue& queue);
     // Sizes the drawing buffer to the canvas's CSS size again when that or the pixel ratio has
-    // changed, and tells the queue. Cheap when nothing changed; call it before every frame.
+    // changed, and tells the queue. Only a flag's look when the page saw no change of either;
+    // call it before every frame.
     void fitDrawingBuffer();
     // The page is on screen (not a hidden tab, not a locked phone).
     bool visible() const;
