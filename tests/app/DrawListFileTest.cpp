@@ -72,7 +72,7 @@ TEST_F(DrawListFileTest, TheFileHoldsTheLastFramesDrawListWithEveryInstanceAndIt
     } cases[] = {
         {"a replay that ends holding a piece over the box", kHeldPiece, 0},
         {"a replay with frames after it", kHeldPiece, 400},
-        {"frames with no input, the talk screen up", {}, 30},
+        {"frames with no input, the talk screen up", {}, 60},
     };
     for (const Case& c : cases) {
         std::string arguments = c.replay.empty() ? "" : "--replay " + c.replay.string();

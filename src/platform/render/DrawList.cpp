@@ -152,6 +152,19 @@ void collectUi(DrawList& list) {
     }
 }
 
+// An opaque square-cornered rectangle over the centre of every pixel the world is drawn in (the
+// game's frame as the renderer's viewport takes it, in whole pixels).
+bool uiHidesTheWorld(const DrawList& list) {
+    const float left = float(int(list.frame.x)), bottom = float(int(list.frame.y));
+    const float right = left + float(int(list.frame.width)), top = bottom + float(int(list.frame.height));
+    for (const UiItem& item : list.ui)
+        if (item.kind == UiItem::Kind::Rectangle && item.color.a >= 1.0f && item.cornerRadius <= 0.0f &&
+            item.rect.x < left + 0.5f && item.rect.y < bottom + 0.5f && item.rect.x + item.rect.width > right - 0.5f &&
+            item.rect.y + item.rect.height > top - 0.5f)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void buildDrawList(DrawList& out) {
@@ -162,6 +175,14 @@ void buildDrawList(DrawList& out) {
     if (const Camera* camera = Camera::main()) out.background = camera->background;
     collectScene(out);
     collectUi(out);
+    if (uiHidesTheWorld(out)) {
+        // Under a loading screen: nothing of the world would show, so none of it is drawn.
+        out.opaque.clear();
+        out.transparent.clear();
+        out.opaqueBatches.clear();
+        out.transparentBatches.clear();
+        out.particleCount = 0;
+    }
 }
 
 }  // namespace engine::render

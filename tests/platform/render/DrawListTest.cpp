@@ -242,6 +242,49 @@ TEST_F(DrawListTest, TheWorldIsDrawnInTheGamesFrameOverTheCamerasColour) {
     EXPECT_EQ(build().background, DrawList::kNoCameraBackground);
 }
 
+// A loading screen hides the whole world: the list then holds none of it, and the screen is still
+// cleared to the camera's colour.
+TEST_F(DrawListTest, AnOpaquePanelOverTheWholeFrameLeavesTheWorldOut) {
+    addCamera();
+    scene().find("Camera")->getComponent<Camera>()->background = kGreen;
+    mesh("Box", Mesh::Cube, kRed);
+    mesh("Glass", Mesh::Sphere, {0, 0, 1, 0.5f}, 2.0f);
+    GameObject& canvas = scene().createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& cover = uiObject(canvas, "Cover", {0, 0});
+    auto& layout = *cover.getComponent<RectTransform>();
+    layout.anchorMin = {0, 0};
+    layout.anchorMax = {1, 1};
+    auto& image = cover.addComponent<Image>();
+    struct Case {
+        const char* what;
+        glm::vec4 color;
+        float cornerRadius;
+        glm::vec2 size;  // beyond the frame's
+        int width, height;
+        bool hidden;
+    } cases[] = {
+        {"opaque and square over the frame", kBlue, 0, {0, 0}, 540, 960, true},
+        {"the same beside the sides of a landscape screen", kBlue, 0, {0, 0}, 1280, 720, true},
+        {"a little see-through", {0, 0, 1, 0.99f}, 0, {0, 0}, 540, 960, false},
+        {"with rounded corners", kBlue, 8, {0, 0}, 540, 960, false},
+        {"a pixel short of the frame", kBlue, 0, {-2, 0}, 540, 960, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image.color = c.color;
+        image.cornerRadius = c.cornerRadius;
+        layout.size = c.size;
+        engine_->inputQueue().setScreenSize(c.width, c.height);
+        build();
+        EXPECT_TRUE(list_.hasCamera);
+        EXPECT_EQ(list_.background, kGreen);
+        EXPECT_EQ(list_.ui.size(), 1u);
+        EXPECT_EQ(list_.meshInstanceCount(), c.hidden ? 0u : 2u);
+        EXPECT_EQ(list_.drawCalls(), c.hidden ? 1 : 3);
+    }
+}
+
 TEST_F(DrawListTest, ItsJsonHoldsEveryInstanceGlyphAndMatrixAsBuiltAndTheVerticesOfTheKindsItUses) {
     addCamera();
     scene().find("Camera")->transform().setEulerAngles({20, 10, 0});
