@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
+#include "PlayedTrace.h"
 #include "platform/ContentArchive.h"
 
 namespace {
@@ -13,23 +12,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kReplay = fs::path(PACKITUP_DOCS) / "replays" / "held-piece.replay";
-
-std::vector<std::string> traceOf(std::shared_ptr<const engine::ContentFiles> files) {
-    std::vector<std::string> trace;
-    std::string error;
-    auto script = readReplayScript(kReplay.string(), error);
-    EXPECT_TRUE(script) << error;
-    GameApp app;
-    auto contentError = app.init({.assets = PACKITUP_ASSETS, .contentFiles = std::move(files), .seed = 7,
-                                  .screenWidth = 1080, .screenHeight = 1920, .replay = std::move(script),
-                                  .trace = [&trace](const std::string& line) { trace.push_back(line); }});
-    EXPECT_FALSE(contentError) << contentError->text;
-    if (contentError) return trace;
-    GameApp::FrameResult result;
-    while ((result = app.frame(0.0)) == GameApp::FrameResult::Ran) {}
-    EXPECT_EQ(result, GameApp::FrameResult::ReplayDone) << app.replayError();
-    return trace;
-}
 
 TEST(PackedContentTest, TheArchivePlaysAsTheFolderDoes) {
     std::optional<engine::ContentError> error;
@@ -39,8 +21,16 @@ TEST(PackedContentTest, TheArchivePlaysAsTheFolderDoes) {
     auto archive = engine::ContentArchive::unpack(PACKITUP_ASSETS, *packed, why);
     ASSERT_TRUE(archive) << why;
 
-    const std::vector<std::string> fromFolder = traceOf(nullptr);
-    const std::vector<std::string> fromArchive = traceOf(archive);
+    // One game at a time, each in its own app.
+    std::vector<std::string> fromFolder, fromArchive;
+    {
+        GameApp game;
+        fromFolder = playedTrace(game, kReplay);
+    }
+    {
+        GameApp game;
+        fromArchive = playedTrace(game, kReplay, archive);
+    }
     ASSERT_FALSE(fromFolder.empty());
     for (size_t i = 0; i < std::min(fromFolder.size(), fromArchive.size()); ++i)
         ASSERT_EQ(fromArchive[i], fromFolder[i]) << "frame " << i + 1;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CommandLine.h"
+#include "PlayedTrace.h"
 #include "app/GameApp.h"
 
 namespace {
@@ -46,23 +46,6 @@ protected:
         return linesOf(trace);
     }
 
-    // The trace of `replay` as the next game of `app`, made as packitup-headless makes its game.
-    std::vector<std::string> traceAsTheNextGame(GameApp& app, const fs::path& replay) {
-        std::vector<std::string> trace;
-        std::string error;
-        auto script = readReplayScript(replay.string(), error);
-        EXPECT_TRUE(script) << error;
-        auto contentError = app.init({.assets = PACKITUP_ASSETS, .seed = 7, .screenWidth = 1080, .screenHeight = 1920,
-                                      .replay = std::move(script),
-                                      .trace = [&trace](const std::string& line) { trace.push_back(line); }});
-        EXPECT_FALSE(contentError) << contentError->text;
-        if (contentError) return trace;
-        GameApp::FrameResult result;
-        while ((result = app.frame(0.0)) == GameApp::FrameResult::Ran) {}
-        EXPECT_EQ(result, GameApp::FrameResult::ReplayDone) << app.replayError();
-        return trace;
-    }
-
     fs::path folder_;
 };
 
@@ -77,10 +60,11 @@ void expectSameTrace(const std::vector<std::string>& actual, const std::vector<s
 TEST_F(TwoGamesTest, TheSecondGamePlaysAsIfItWereTheFirst) {
     const auto first = traceInItsOwnProcess(kFirst);
     const auto second = traceInItsOwnProcess(kSecond);
+    // Each as the next game of one app, made as packitup-headless makes its game.
     GameApp app;
-    expectSameTrace(traceAsTheNextGame(app, kFirst), first, "the first game");
+    expectSameTrace(playedTrace(app, kFirst), first, "the first game");
     ASSERT_NE(first.back().find("\"level\":2"), std::string::npos) << "the first game no longer reaches level 2";
-    expectSameTrace(traceAsTheNextGame(app, kSecond), second, "the second game");
+    expectSameTrace(playedTrace(app, kSecond), second, "the second game");
 }
 
 }  // namespace
