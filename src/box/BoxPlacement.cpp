@@ -19,8 +19,8 @@ namespace {
 
 // The pivot a new press starts from.
 constexpr glm::vec2 kStartPivot{3.0f, 3.0f};
-// The lid turns this far per frame while W is held, about the hinge, around -x.
-constexpr float kLidDegreesPerFrame = 0.1f;
+// The lid turns this far a sixtieth of a second while W is held, about the hinge, around -x.
+constexpr float kLidDegreesPerSixtieth = 0.1f;
 constexpr glm::vec3 kLidAxis{-1.0f, 0.0f, 0.0f};
 
 
@@ -40,7 +40,8 @@ void Box::update() {
     OperateChoose();
     game.nowHowMuchFull = ComputeBox();
     if (engine::Input::keyHeld(engine::Key::W) && lid && textCube)
-        lid->transform().rotateAround(textCube->transform().position(), kLidAxis, kLidDegreesPerFrame);
+        lid->transform().rotateAround(textCube->transform().position(), kLidAxis,
+                                     kLidDegreesPerSixtieth * engine::Time::sixtieths());
 }
 
 void Box::OperateChoose() {
@@ -79,9 +80,10 @@ void Box::GetPointByTouch() {
     const engine::TouchPhase phase = engine::Input::touch(0).phase;
     if (phase == engine::TouchPhase::Ended && isPut)
         commitHeldPiece();
-    else if (phase == engine::TouchPhase::Ended && m_CurCube)
+    else if ((phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled) && m_CurCube)
+        // A cancelled touch (a call, a system gesture) gives the piece back to the tray as a
+        // release over no valid spot does: no finger is left to pack it with.
         postCancel();
-    // A canceled touch neither packs nor gives up the piece.
 }
 
 void Box::discardReversedDrag(glm::vec2 drag) {

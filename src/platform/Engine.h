@@ -47,6 +47,10 @@ public:
     static float deltaTime() { return deltaTime_; }  // seconds of this frame
     static double time() { return time_; }           // seconds since the first frame, this one included
     static long frameCount() { return frameCount_; } // frames run, this one included
+    // This frame's length in sixtieths of a second: 1 at 60 frames a second, 0.5 at 120. A rule
+    // the game states per frame at 60 Hz scales by it, so that it feels the same at any frame
+    // rate; exactly 1 for a frame of 1/60 s, so play at 60 Hz is untouched. 1 before any frame.
+    static float sixtieths() { return deltaTime_ > 0.0f ? deltaTime_ / (1.0f / 60.0f) : 1.0f; }
 
 private:
     friend class Engine;
@@ -78,6 +82,7 @@ public:
     // Where the front end writes raw input between frames; read this frame's state via Input.
     InputQueue& inputQueue() { return inputQueue_; }
     const InputState& input() const { return input_; }
+    InputState& input() { return input_; }
 
     // Reads and checks every content file, holds it to `check` if one is given, then builds the
     // scene from assets/Scene.json.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Viewport.h"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ void InputState::beginFrame(InputQueue& queue) {
     }
     previousPointer_ = pointer_;
     keysBefore_ = keys_;
+    // A claim lasts until its press has ended.
+    if (!held_) claimed_ = false;
     bool wasMouseHeld = mouseHeld_;
     bool mouseChanged = false;
 
@@ -102,13 +105,14 @@ void InputState::beginFrame(InputQueue& queue) {
                             f.phase == TouchPhase::Began ? glm::vec2(0.0f) : f.position - f.previous});
 
     // The first finger down works the pointer and the primary button, as phones do.
-    bool touchPressed = false, touchReleased = false;
+    bool touchPressed = false, touchReleased = false, touchCancelled = false;
     if (primaryFinger_) {
         const Finger& primary = *std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == *primaryFinger_; });
         pointer_ = primary.position;
         touchPressed = primary.phase == TouchPhase::Began;
-        touchReleased = primary.phase == TouchPhase::Ended || primary.phase == TouchPhase::Canceled;
-        if (touchReleased) primaryFinger_.reset();
+        touchReleased = primary.phase == TouchPhase::Ended;
+        touchCancelled = primary.phase == TouchPhase::Canceled;
+        if (touchReleased || touchCancelled) primaryFinger_.reset();
     } else if (!fingers_.empty()) {
         pointer_ = fingers_.front().position;
     } else {
@@ -118,21 +122,31 @@ void InputState::beginFrame(InputQueue& queue) {
     mousePosition_ = pointer_;
     pressedThisFrame_ = touchPressed || (mouseHeld_ && !wasMouseHeld);
     releasedThisFrame_ = touchReleased || (!mouseHeld_ && wasMouseHeld);
+    cancelledThisFrame_ = touchCancelled;
     held_ = primaryFinger_.has_value() || mouseHeld_;
+    // Beside the game's frame nothing is drawn to press on.
+    if (pressedThisFrame_ && !gameViewport(screenWidth_, screenHeight_).contains(pointer_)) claimPress();
+}
+
+void InputState::claimPress() {
+    if (pressedThisFrame_ || held_ || releasedThisFrame_ || cancelledThisFrame_) claimed_ = true;
 }
 
 // --- facades -----------------------------------------------------------------------------------
 
 static const InputState& state() { return Engine::current().input(); }
+// The game's view: a claimed press is not there.
+static bool open() { return !state().pressClaimed(); }
 
-int Input::touchCount() { return state().touchCount(); }
+int Input::touchCount() { return open() ? state().touchCount() : 0; }
 Touch Input::touch(int index) {
-    return index >= 0 && index < state().touchCount() ? state().touch(index) : Touch{};
+    return index >= 0 && index < touchCount() ? state().touch(index) : Touch{};
 }
 glm::vec2 Input::pointerPosition() { return state().pointerPosition(); }
-bool Input::buttonDown() { return state().buttonDown(); }
-bool Input::buttonHeld() { return state().buttonHeld(); }
-bool Input::buttonUp() { return state().buttonUp(); }
+bool Input::buttonDown() { return open() && state().buttonDown(); }
+bool Input::buttonHeld() { return open() && state().buttonHeld(); }
+bool Input::buttonUp() { return open() && state().buttonUp(); }
+bool Input::buttonCancelled() { return open() && state().buttonCancelled(); }
 bool Input::keyHeld(Key key) { return state().keyHeld(key); }
 bool Input::keyPressed(Key key) { return state().keyPressed(key); }
 int Input::screenWidth() { return state().screenWidth(); }
@@ -140,6 +154,7 @@ int Input::screenHeight() { return state().screenHeight(); }
 
 glm::vec2 Gestures::screenDelta() {
     const InputState& input = state();
+    if (!open()) return glm::vec2(0.0f);
     if (input.touchCount() > 0) {
         glm::vec2 sum(0.0f);
         for (int i = 0; i < input.touchCount(); ++i) sum += input.touch(i).deltaPosition;

@@ -62,10 +62,18 @@ public:
     bool buttonDown() const { return pressedThisFrame_; }
     bool buttonHeld() const { return held_; }
     bool buttonUp() const { return releasedThisFrame_; }
+    bool buttonCancelled() const { return cancelledThisFrame_; }
     bool keyHeld(Key key) const { return keys_[size_t(key)]; }
     bool keyPressed(Key key) const { return keys_[size_t(key)] && !keysBefore_[size_t(key)]; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
+
+    // A press that is not the game's: one on a button of the UI, or one that began outside the
+    // game's frame (the side bars of a landscape window). From the frame it is claimed until the
+    // frame it ends in, the game reads no finger and no button through Input; this state itself
+    // still shows it as it is, to the UI and the recorder.
+    void claimPress();
+    bool pressClaimed() const { return claimed_; }
 
 private:
     struct Finger {
@@ -85,12 +93,16 @@ private:
     bool held_ = false;
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
+    bool cancelledThisFrame_ = false;  // the primary finger's touch was cancelled: no release
+    bool claimed_ = false;
     std::array<bool, 2> keys_{};        // by Key: held at the end of this frame's input
     std::array<bool, 2> keysBefore_{};  // ... and of the last frame's
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
 };
 
+// What the game reads of this frame's input. A claimed press (InputState::claimPress) is not
+// there: no touch, no button, no drag.
 class Input {
 public:
     static int touchCount();
@@ -99,7 +111,8 @@ public:
     static glm::vec2 pointerPosition();
     static bool buttonDown();  // the primary button was pressed this frame
     static bool buttonHeld();  // it is down at the end of this frame's input
-    static bool buttonUp();    // it was released this frame
+    static bool buttonUp();    // it was released this frame (a cancelled touch is no release)
+    static bool buttonCancelled();  // the first finger's touch was cancelled this frame
     static bool keyHeld(Key key);
     static bool keyPressed(Key key);  // it went down this frame
     static int screenWidth();

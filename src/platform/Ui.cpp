@@ -68,10 +68,17 @@ Button* UiSystem::buttonAt(glm::vec2 pixel) const {
 void UiSystem::step(FrameStep step) {
     if (step != FrameStep::Ui) return;
     std::erase_if(canvases_, [](const Ref<Canvas>& canvas) { return !canvas; });
-    bool pressed = Input::buttonDown(), released = Input::buttonUp();
+    // The press as it is, claimed or not: a press on a button is the UI's alone.
+    InputState& input = Engine::current().input();
+    const bool pressed = input.buttonDown(), released = input.buttonUp();
+    if (input.buttonCancelled()) pressed_ = Ref<Button>();
     if (!pressed && !released) return;
-    glm::vec2 pointer = Input::pointerPosition();
-    if (pressed) pressed_ = Ref<Button>(buttonAt(pointer));
+    glm::vec2 pointer = input.pointerPosition();
+    if (pressed) {
+        pressed_ = Ref<Button>(buttonAt(pointer));
+        // The tray and the box under the button do not see the press.
+        if (pressed_) input.claimPress();
+    }
     if (!released) return;
     Ref<Button> began = pressed_;
     pressed_ = Ref<Button>();

@@ -65,9 +65,10 @@ void Panel_HowMuchFull::update() {
 
 engine::Routine Panel_HowMuchFull::Add() {
     engine::Slider* bar = m_Slider.get();
-    // One step a frame while the bar has not passed the fill ratio; a bar that has gone stops it.
+    // One step a sixtieth of a second while the bar has not passed the fill ratio, so it climbs
+    // as fast at any frame rate; a bar that has gone stops it.
     while (bar) {
-        bar->setValue(bar->value() + kStep);
+        bar->setValue(bar->value() + kStep * engine::Time::sixtieths());
         co_yield engine::NextFrame{};
         bar = m_Slider.get();
         if (bar && bar->value() > GameManager::Istance().nowHowMuchFull) break;

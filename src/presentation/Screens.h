@@ -55,7 +55,7 @@ public:
     engine::Ref<engine::Slider> m_Slider;  // the fill bar, a fill ratio from 0 to 1
     engine::Ref<engine::Slider> Cue_bar;   // the mark of the level's clearance condition
 
-    // How far the bar climbs each frame while it is behind the fill ratio.
+    // How far the bar climbs a sixtieth of a second while it is behind the fill ratio.
     static constexpr float kStep = 0.001f;
 
     void start() override;
@@ -63,7 +63,8 @@ public:
 
     // Puts the mark at the current level's clearance condition.
     void GetBarPos();
-    // Lifts the bar one step a frame until it has passed the fill ratio. Runs under "Add".
+    // Lifts the bar one step a sixtieth of a second until it has passed the fill ratio. Runs
+    // under "Add".
     engine::Routine Add();
 
 private:

@@ -142,11 +142,14 @@ private:
     // The gesture test with the pointer, and its touch twin.
     void SelectCube();
     void SelectCubeByTouch();
-    // The gesture test for one frame: the hold test with the flick `flick` (pick, downward) and
-    // the movement `stillness` (still press), then the release sequence.
-    void gestureTest(bool holdTest, glm::vec2 flick, glm::vec2 stillness, bool released);
-    // The tray piece whose collision shape is under the pointer, with the hit; none elsewhere.
-    std::optional<engine::RaycastHit> pieceUnderPointer() const;
+    // How the press ends this frame: not at all, lifted by the player, or cancelled by the system.
+    enum class Release { None, Lifted, Cancelled };
+    // The gesture test for one frame: the hold test with the frame's move `flick` in pixels (pick,
+    // downward) and the movement `stillness` (still press), then the release sequence.
+    void gestureTest(bool holdTest, glm::vec2 flick, glm::vec2 stillness, Release release);
+    // The tray piece whose collision shape is under the screen point `pixel`, with the hit; none
+    // elsewhere.
+    std::optional<engine::RaycastHit> pieceUnder(glm::vec2 pixel) const;
 
     // --- turning and discarding ---
 

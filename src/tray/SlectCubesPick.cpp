@@ -54,17 +54,20 @@ void SlectCubes::SelectCube() {
     // A mouse flick reads as a finger's: the gesture helper follows the pointer while it is held.
     const glm::vec2 delta = engine::Gestures::screenDelta();
     gestureTest(engine::Input::buttonHeld() && GameManager::Istance().gameState == GameState::select, delta, delta,
-                engine::Input::buttonUp());
+                engine::Input::buttonUp() ? Release::Lifted : Release::None);
 }
 
 void SlectCubes::SelectCubeByTouch() {
     const engine::Touch first = engine::Input::touch(0);
+    const Release release = first.phase == engine::TouchPhase::Ended      ? Release::Lifted
+                            : first.phase == engine::TouchPhase::Canceled ? Release::Cancelled
+                                                                          : Release::None;
     gestureTest(GameManager::Istance().gameState == GameState::select, first.deltaPosition,
-                engine::Gestures::screenDelta(), first.phase == engine::TouchPhase::Ended);
+                engine::Gestures::screenDelta(), release);
 }
 
-std::optional<engine::RaycastHit> SlectCubes::pieceUnderPointer() const {
-    auto hit = tray::rayThroughPointer(CubeMask, kRayLength);
+std::optional<engine::RaycastHit> SlectCubes::pieceUnder(glm::vec2 pixel) const {
+    auto hit = tray::rayThrough(pixel, CubeMask, kRayLength);
     if (!hit || !hit->object) return std::nullopt;
     // A tray piece's shapes sit on its direct children; any other shape is not a piece.
     const engine::GameObject* piece = hit->object->transform().parent();
@@ -72,15 +75,20 @@ std::optional<engine::RaycastHit> SlectCubes::pieceUnderPointer() const {
     return hit;
 }
 
-void SlectCubes::gestureTest(bool holdTest, glm::vec2 flick, glm::vec2 stillness, bool released) {
+void SlectCubes::gestureTest(bool holdTest, glm::vec2 flick, glm::vec2 stillness, Release release) {
     // A picked piece is out until the box packs it or gives it back. In the frame after a pick
     // the state may still read select, because the box takes the piece only at the dispatch that
     // follows the state's refresh; a second pick then would leave the first one hidden in the row
     // for good. So while the chosen piece is out the tray acts as if the box held it.
-    if (holdTest && !ChoiceCube) {
-        if (const auto hit = pieceUnderPointer()) {
+    // A cancelled touch is no gesture: the system took the finger, not the player.
+    if (holdTest && !ChoiceCube && release != Release::Cancelled) {
+        // The piece is the one under the point where this frame's move began: a quick flick has
+        // carried the finger off the piece by the end of the frame.
+        if (const auto hit = pieceUnder(engine::Input::pointerPosition() - flick)) {
             engine::GameObject* piece = hit->object->transform().parent();
-            const glm::vec2 d = flick;
+            // The flick's speed, as the movement of a sixtieth of a second, so that it picks alike
+            // on a 60, 90 or 120 Hz screen.
+            const glm::vec2 d = flick / engine::Time::sixtieths();
             // Upward and steeper than 45 degrees picks; leaning toward larger x only below 10
             // pixels (the sign counts: a lean toward smaller x is never too far).
             if (d.y > kFlickPixels && d.x < kFlickPixels && d.y > std::fabs(d.x)) {
@@ -96,10 +104,11 @@ void SlectCubes::gestureTest(bool holdTest, glm::vec2 flick, glm::vec2 stillness
         }
     }
 
-    if (released) {
-        turnStep();
+    if (release != Release::None) {
+        // A cancelled touch turns and throws away nothing, and its marks go with it.
+        if (release == Release::Lifted) turnStep();
         RadiusOne = nullptr;
-        discardStep();
+        if (release == Release::Lifted) discardStep();
         DropOne = nullptr;
         // Every release lays the row out: a piece dragged but not thrown away goes back to its slot.
         SetCubePos();

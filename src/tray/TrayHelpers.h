@@ -23,12 +23,17 @@ inline const Level* currentLevel() { return GameManager::Istance().CurrentLevel(
 // The pointer position in pixels, with z 0, as the tray stores it.
 inline glm::vec3 pointer3() { return glm::vec3(engine::Input::pointerPosition(), 0.0f); }
 
-// The nearest collision shape on the layers of `mask` under the pointer, as the main camera
-// sees it; none without a camera.
-inline std::optional<engine::RaycastHit> rayThroughPointer(uint32_t mask, float maxDistance) {
+// The nearest collision shape on the layers of `mask` under the screen point `pixel`, as the main
+// camera sees it; none without a camera.
+inline std::optional<engine::RaycastHit> rayThrough(glm::vec2 pixel, uint32_t mask, float maxDistance) {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return std::nullopt;
-    return engine::Physics::raycast(camera->screenPointToRay(engine::Input::pointerPosition()), maxDistance, mask);
+    return engine::Physics::raycast(camera->screenPointToRay(pixel), maxDistance, mask);
+}
+
+// The same under the pointer.
+inline std::optional<engine::RaycastHit> rayThroughPointer(uint32_t mask, float maxDistance) {
+    return rayThrough(engine::Input::pointerPosition(), mask, maxDistance);
 }
 
 }  // namespace tray

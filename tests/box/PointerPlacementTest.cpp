@@ -398,7 +398,7 @@ TEST_F(BoxTest, WhileInputIsOffTheBoxNeitherPlacesNorPublishesNorTurnsTheLid) {
     EXPECT_TRUE(filledCells() == std::vector<glm::ivec3>{glm::ivec3(1, 1, 1)});
 }
 
-TEST_F(BoxTest, HoldingWTurnsTheLidATenthOfADegreeAFrameAboutTheHinge) {
+TEST_F(BoxTest, HoldingWTurnsTheLidATenthOfADegreeASixtiethOfASecondAboutTheHinge) {
     frame();
     GameObject& lid = *box().lid;
     const glm::vec3 hinge = box().textCube->transform().position();
@@ -407,7 +407,7 @@ TEST_F(BoxTest, HoldingWTurnsTheLidATenthOfADegreeAFrameAboutTheHinge) {
     const glm::vec3 startPos = lid.transform().position();
 
     input().keyDown(engine::Key::W);
-    // Long and short frames alike: the turn is per frame, not per second.
+    // Long and short frames: the turn follows the time held, 15 + 0.6 + 6 sixtieths of a second.
     frame(0.25f);
     frame(0.01f);
     frame(0.1f);
@@ -419,7 +419,7 @@ TEST_F(BoxTest, HoldingWTurnsTheLidATenthOfADegreeAFrameAboutTheHinge) {
     glm::vec3 axis(turn.x, turn.y, turn.z);
     const float w = turn.w < 0 ? -turn.w : turn.w;
     if (turn.w < 0) axis = -axis;
-    EXPECT_NEAR(glm::degrees(2.0f * std::atan2(glm::length(axis), w)), 0.3f, 0.005f);
+    EXPECT_NEAR(glm::degrees(2.0f * std::atan2(glm::length(axis), w)), 2.16f, 0.005f);
     EXPECT_TRUE(near(glm::normalize(axis), glm::vec3(-1, 0, 0), 1e-3f));
     EXPECT_NEAR(glm::length(lid.transform().position() - hinge), reach, 1e-5f);
     EXPECT_GT(glm::length(lid.transform().position() - startPos), 1e-4f);

@@ -66,8 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, TouchEndTest,
     ::testing::Values(EndCase{"LiftedOverAValidSpotPacks", true, true, {"SetCubeReact", "SetCubePos"}},
                       EndCase{"LiftedOverNoSpotCancels", false, true, {"CanclePut"}},
-                      EndCase{"CanceledOverAValidSpotDoesNeither", true, false, {}},
-                      EndCase{"CanceledOverNoSpotDoesNeither", false, false, {}}),
+                      // The system took the finger: the piece goes back, wherever it was.
+                      EndCase{"CanceledOverAValidSpotGivesThePieceBack", true, false, {"CanclePut"}},
+                      EndCase{"CanceledOverNoSpotGivesThePieceBack", false, false, {"CanclePut"}}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.label); });
 
 TEST_P(TouchEndTest, TheEndOfTheTouchDecidesFromItsLastMove) {
@@ -92,10 +93,6 @@ TEST_P(TouchEndTest, TheEndOfTheTouchDecidesFromItsLastMove) {
     EXPECT_EQ(box().m_Box[0][2][3], packed || !c.lastMoveFoundASpot ? 1 : 0);
     EXPECT_EQ(bool(box().m_CurCube), !packed);
     EXPECT_EQ(box().setCube.size(), packed ? 1u : 0u);
-    // A canceled touch leaves the flag as the last move set it.
-    if (!c.lifted) {
-        EXPECT_EQ(box().isPut, c.lastMoveFoundASpot);
-    }
 }
 
 TEST_F(BoxTest, ATapThatNeverMovesAsksToCancel) {

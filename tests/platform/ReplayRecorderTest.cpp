@@ -21,20 +21,20 @@ struct Seen {
     TouchPhase phase;
     glm::vec2 touchAt;
     glm::vec2 pointer;
-    bool down, held, up, keyW;
+    bool down, held, up, cancelled, keyW;
     bool operator==(const Seen&) const = default;
 };
 
 Seen see(float dt, const InputState& input) {
     const Touch first = input.touchCount() > 0 ? input.touch(0) : Touch{};
     return {dt, input.touchCount(), first.phase, first.position, input.pointerPosition(), input.buttonDown(),
-            input.buttonHeld(), input.buttonUp(), input.keyHeld(Key::W)};
+            input.buttonHeld(), input.buttonUp(), input.buttonCancelled(), input.keyHeld(Key::W)};
 }
 
 std::ostream& operator<<(std::ostream& out, const Seen& s) {
     return out << "dt " << s.dt << " touches " << s.touches << " phase " << int(s.phase) << " at " << s.touchAt.x << ","
-               << s.touchAt.y << " pointer " << s.pointer.x << "," << s.pointer.y << " down/held/up " << s.down << s.held
-               << s.up << " W " << s.keyW;
+               << s.touchAt.y << " pointer " << s.pointer.x << "," << s.pointer.y << " down/held/up/cancelled " << s.down
+               << s.held << s.up << s.cancelled << " W " << s.keyW;
 }
 
 struct Frame {
@@ -123,6 +123,10 @@ TEST(ReplayRecorderTest, WhatItWritesPlaysBackAsTheSameInputFrameForFrame) {
         {"frame times that change from frame to frame, as a browser's clock gives them",
          still(2, 0.0166f) + at(0.0171234f, [](InputQueue& q) { q.touchDown(2, {5, 5}); }) + still(1, 0.1f) +
              at(0.0333333f, [](InputQueue& q) { q.touchUp(2, {5, 5}); }) + still(3, kFrame)},
+        {"a touch that the system cancels after a move, and a tap after it",
+         at(kFrame, [](InputQueue& q) { q.touchDown(1, {10, 10}); }) + at(kFrame, [](InputQueue& q) { q.touchMove(1, {10, 50}); }) +
+             at(kFrame, [](InputQueue& q) { q.touchCancel(1); }) + still(2) +
+             at(kFrame, [](InputQueue& q) { q.touchDown(3, {20, 20}); }) + at(kFrame, [](InputQueue& q) { q.touchUp(3, {20, 20}); })},
         {"the W key held over some frames", at(kFrame, [](InputQueue& q) { q.keyDown(Key::W); }) + still(5) +
                                                 at(kFrame, [](InputQueue& q) { q.keyUp(Key::W); }) + still(1)},
     };
@@ -148,10 +152,6 @@ TEST(ReplayRecorderTest, WhatTheScriptCannotSayIsWrittenAsPromised) {
         std::vector<Frame> frames;
         const char* script;  // after the header
     } cases[] = {
-        {"a cancelled touch is its release where it was last seen",
-         at(kFrame, [](InputQueue& q) { q.touchDown(1, {10, 10}); }) + at(kFrame, [](InputQueue& q) { q.touchMove(1, {10, 50}); }) +
-             at(kFrame, [](InputQueue& q) { q.touchCancel(1); }),
-         "touch down 10 10\ntouch move 10 50\ntouch up 10 50\n"},
         {"only the first finger down is followed",
          at(kFrame, [](InputQueue& q) { q.touchDown(1, {10, 10}); }) +
              at(kFrame, [](InputQueue& q) { q.touchDown(2, {500, 500}); }) +

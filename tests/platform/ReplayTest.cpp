@@ -30,6 +30,8 @@ TEST(ReplayParseTest, ABadLineIsReportedWithItsNumber) {
         {"touch move @Cubes/0+5", "line 1: expected +DX,DY after the path"},
         {"touch move @ 3", "line 1: unexpected text after '@'"},
         {"touch hold 3 4", "line 1: 'touch' takes 1 argument"},
+        {"touch cancel 3 4", "line 1: 'touch' takes 1 argument"},
+        {"touch lift 3 4", "line 1: 'touch' takes down, move, hold, up or cancel"},
         {"key Q down", "line 1: key takes W or M, then down or up"},
         {"click", "line 1: 'click' takes 1 argument"},
         {"jump 3", "line 1: unknown command 'jump'"},

@@ -141,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"StillFingerTap", true, {0, 0}, false, {}, {0, 0}, true},
         TapCase{"FingerLiftedOnePixelAside", true, {0, 0}, false, {}, {-1, 0}, false},
         TapCase{"FingerMovedInEveryFrameOverThePiece", true, {-60, 80}, false, {{60, -80}, {0, 3}, {-60, 77}}, {0, 0}, false},
-        TapCase{"FingerStillOnceOverThePiece", true, {-60, 80}, false, {{60, -80}, {0, 0}, {-60, 80}}, {0, 0}, true}),
+        // It leaves the piece by moves too slow to be a flick, since a flick that starts on it picks.
+        TapCase{"FingerStillOnceOverThePiece", true, {-60, 80}, false,
+                {{60, -80}, {0, 0}, {-7.5, 10}, {-7.5, 10}, {-7.5, 10}, {-7.5, 10}, {-7.5, 10}, {-7.5, 10}, {-7.5, 10},
+                 {-7.5, 10}},
+                {0, 0}, true}),
     [](const ::testing::TestParamInfo<TapCase>& info) { return std::string(info.param.label); });
 
 TEST_P(TapTest, APieceTurnsWhenPressedStillAndLetGoAtThePressedX) {

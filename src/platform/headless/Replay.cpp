@@ -112,15 +112,15 @@ bool parseLine(const std::vector<std::string>& w, ReplayCommand& c, std::string&
         }
         const std::string& action = w[1];
         bool touch = verb == "touch";
-        if (touch && action == "hold") {
-            c.kind = Kind::TouchHold;
+        if (touch && (action == "hold" || action == "cancel")) {
+            c.kind = action == "hold" ? Kind::TouchHold : Kind::TouchCancel;
             return expectWords(2);
         }
         if (action == "down") c.kind = touch ? Kind::TouchDown : Kind::MouseDown;
         else if (action == "move") c.kind = touch ? Kind::TouchMove : Kind::MouseMove;
         else if (action == "up") c.kind = touch ? Kind::TouchUp : Kind::MouseUp;
         else {
-            why = "'" + verb + "' takes down, move, " + (touch ? "hold or up" : "or up");
+            why = "'" + verb + "' takes down, move, " + (touch ? "hold, up or cancel" : "or up");
             return false;
         }
         return parsePoint(w, 2, c.point, why);
@@ -240,6 +240,7 @@ ReplayPlayer::State ReplayPlayer::next(InputQueue& input) {
                 return state_;
             }
             case Kind::TouchHold: break;
+            case Kind::TouchCancel: input.touchCancel(kFinger); break;
             case Kind::KeyDown: input.keyDown(c.what == "M" ? Key::M : Key::W); break;
             case Kind::KeyUp: input.keyUp(c.what == "M" ? Key::M : Key::W); break;
             default: {

@@ -9,6 +9,7 @@
 //   waitfor state select        ... until the game state is that; also: waitfor level 2
 //   mouse down X Y | mouse move X Y | mouse up X Y
 //   touch down X Y | touch move X Y | touch hold | touch up X Y
+//   touch cancel                the system takes the finger (a call, a system gesture): no release
 //   key W down | key W up      (and M: the mute key)
 //   click NAME                  press on frame 1, release on frame 2, at the centre of UI object NAME
 //
@@ -35,7 +36,7 @@ struct ReplayPoint {
 };
 
 struct ReplayCommand {
-    enum class Kind { Dt, Wait, WaitFor, MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchHold, TouchUp, KeyDown, KeyUp, Click };
+    enum class Kind { Dt, Wait, WaitFor, MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchHold, TouchUp, TouchCancel, KeyDown, KeyUp, Click };
     Kind kind;
     int line = 0;
     float seconds = 0.0f;  // dt

@@ -66,8 +66,8 @@ std::string ReplayRecorder::inputCommand(const InputState& input) const {
         switch (touch.phase) {
             case TouchPhase::Began: return "touch down " + at(touch.position);
             case TouchPhase::Moved: return "touch move " + at(touch.position);
-            case TouchPhase::Ended:
-            case TouchPhase::Canceled: return "touch up " + at(touch.position);
+            case TouchPhase::Ended: return "touch up " + at(touch.position);
+            case TouchPhase::Canceled: return "touch cancel";
             case TouchPhase::Stationary: return "";
         }
     }

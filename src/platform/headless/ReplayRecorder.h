@@ -4,8 +4,8 @@
 // touch, the mouse's moves, press and release, the W key, and waits between them.
 //
 // What the script cannot say is left out: only the first finger down is recorded (a second finger
-// and the mean movement it makes are not), a cancelled touch is written as its release where it
-// was last seen, and a change of the screen's size is noted as a comment only.
+// and the mean movement it makes are not), and a change of the screen's size is noted as a
+// comment only.
 #pragma once
 
 #include <string>

@@ -62,7 +62,9 @@ EM_BOOL onTouch(int eventType, const EmscriptenTouchEvent* event, void* /*userDa
             default: queue.touchCancel(finger); break;
         }
     }
-    return EM_TRUE;  // the browser must not scroll, zoom or make mouse events of it
+    // The browser must not scroll, zoom or make mouse events of a touch; a cancel cannot be
+    // prevented, and asking to only fills the console.
+    return eventType == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 constexpr unsigned short kLeftButton = 0;  // MouseEvent.button
