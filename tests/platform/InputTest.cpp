@@ -148,3 +148,41 @@ TEST_F(InputTest, AKeyIsPressedOnlyInTheFrameItGoesDown) {
 }
 
 }  // namespace
+
+// In a landscape window the portrait game stands in the middle: a press on the bars beside it
+// lands on nothing drawn, and the game does not see it, nor its drag, until it ends.
+TEST_F(InputTest, APressBesideTheGamesFrameIsNotTheGames) {
+    queue().setScreenSize(1280, 720);
+    for (const float x : {100.0f, 1200.0f}) {
+        queue().touchDown(1, {x, 200});
+        frame();
+        EXPECT_EQ(Input::touchCount(), 0) << x;
+        EXPECT_FALSE(Input::buttonDown()) << x;
+        queue().touchMove(1, {640, 260});  // into the frame, still the same press
+        frame();
+        EXPECT_EQ(Gestures::screenDelta(), glm::vec2(0.0f)) << x;
+        EXPECT_FALSE(Input::buttonHeld()) << x;
+        queue().touchUp(1, {640, 260});
+        frame();
+        EXPECT_FALSE(Input::buttonUp()) << x;
+    }
+    queue().touchDown(1, {640, 200});
+    frame();
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_TRUE(Input::buttonDown());
+}
+
+// A cancelled touch is no release: the button goes up without a click or a lift.
+TEST_F(InputTest, ACancelledTouchEndsThePressWithoutARelease) {
+    queue().touchDown(1, {100, 200});
+    frame();
+    queue().touchCancel(1);
+    frame();
+    EXPECT_EQ(Input::touch(0).phase, TouchPhase::Canceled);
+    EXPECT_FALSE(Input::buttonUp());
+    EXPECT_TRUE(Input::buttonCancelled());
+    EXPECT_FALSE(Input::buttonHeld());
+    frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::buttonCancelled());
+}

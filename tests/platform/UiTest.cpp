@@ -530,3 +530,50 @@ TEST_F(UiTest, ASliderFromContentShowsItsValueInEachCopy) {
 }
 
 }  // namespace
+
+// A press that lands on a button is the UI's alone: the game under it sees no finger, no button
+// and no drag from its first frame to its last. A touch the system cancels clicks nothing.
+TEST_F(UiTest, APressOnAButtonIsHiddenFromTheGameAndACancelledOneClicksNothing) {
+    assets.write("Scene.json", kButtonScene);
+    ASSERT_EQ(loadError(), "");
+    frame();
+    auto& queue = engine_->inputQueue();
+    struct Seen {
+        int touches;
+        bool down, held, up;
+        glm::vec2 drag;
+    };
+    auto seen = [] {
+        return Seen{Input::touchCount(), Input::buttonDown(), Input::buttonHeld(), Input::buttonUp(), Gestures::screenDelta()};
+    };
+    auto hidden = [](const Seen& s) { return s.touches == 0 && !s.down && !s.held && !s.up && s.drag == glm::vec2(0.0f); };
+
+    journal().clear();
+    queue.touchDown(0, {540, 960});
+    frame();
+    EXPECT_TRUE(hidden(seen()));
+    queue.touchMove(0, {550, 970});
+    frame();
+    EXPECT_TRUE(hidden(seen()));
+    queue.touchUp(0, {550, 970});
+    frame();
+    EXPECT_TRUE(hidden(seen()));
+    EXPECT_EQ(pings().size(), 1u);
+
+    // Beside every button the press is the game's again.
+    queue.touchDown(0, {100, 100});
+    frame();
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_TRUE(Input::buttonDown());
+    queue.touchUp(0, {100, 100});
+    frame();
+    EXPECT_TRUE(Input::buttonUp());
+
+    journal().clear();
+    queue.touchDown(0, {540, 960});
+    frame();
+    queue.touchCancel(0);
+    frame();
+    frame();
+    EXPECT_EQ(pings(), std::vector<std::string>{});
+}
