@@ -62,8 +62,10 @@ for (const name of docsReplays) {
   });
 }
 
-test('a game played by touch in the page, as the page recorded it, plays the same in packitup-headless', async () => {
-  const game = await openGame(session.browser, session.origin, { query: '?seed=5&trace' });
+// Played in the page by touch, recorded by the page, and played again in packitup-headless: frame
+// for frame the same game. `play` is what the finger does once the level is open.
+async function recordedGamePlaysTheSame(seed, play) {
+  const game = await openGame(session.browser, session.origin, { query: `?seed=${seed}&trace` });
   try {
     const { page } = game;
     const hand = await Hand.touch(page);
@@ -71,24 +73,48 @@ test('a game played by touch in the page, as the page recorded it, plays the sam
     await hand.tap(await locate(page, 'Btn_GameStart(Clone)'));
     await waitState(page, (s) => s.state === 'select');
     await waitFrames(page, 30);
-    const piece = (await state(page)).tray.find((p) => p.shown && p.screen[0] > hand.width * 0.15 && p.screen[0] < hand.width * 0.85);
-    assert.ok(await pick(hand, piece), 'the flick held nothing');
-    await hand.by(101, 0);
-    await hand.by(0, 101);
-    await hand.up();
+    await play(page, hand);
     await waitFrames(page, 10);
 
     const replay = await page.evaluate(() => window.packitup.replay());
     const header = /--seed (\d+) --screen (\d+) (\d+)/.exec(replay);
     assert.ok(header, `the replay does not say how to play it: ${replay.slice(0, 200)}`);
-    assert.equal(header[1], '5');
+    assert.equal(header[1], String(seed));
     const played = await pageTrace(page, 1);
-    const replayed = headlessTrace(replay, { seed: 5, width: header[2], height: header[3] });
+    const replayed = headlessTrace(replay, { seed, width: header[2], height: header[3] });
     assert.ok(replayed.length > 100 && played.length >= replayed.length, `${replayed.length} frames replayed of ${played.length}`);
     assert.ok(replayed.some((f) => f.held), 'the replayed game never held a piece');
     assertSameFrames(played, replayed, 'the recorded game');
     assert.deepEqual(game.problems, []);
+    return { replay, played };
   } finally {
     await game.close();
   }
+}
+
+const pieceInView = async (page, hand) =>
+  (await state(page)).tray.find((p) => p.shown && p.screen[0] > hand.width * 0.15 && p.screen[0] < hand.width * 0.85);
+
+test('a game played by touch in the page, as the page recorded it, plays the same in packitup-headless', async () => {
+  await recordedGamePlaysTheSame(5, async (page, hand) => {
+    assert.ok(await pick(hand, await pieceInView(page, hand)), 'the flick held nothing');
+    await hand.by(101, 0);
+    await hand.by(0, 101);
+    await hand.up();
+  });
 });
+
+test('a game with a cancelled touch, as the page recorded it, plays the same in packitup-headless', async () => {
+  const { replay } = await recordedGamePlaysTheSame(6, async (page, hand) => {
+    assert.ok(await pick(hand, await pieceInView(page, hand)), 'the flick held nothing');
+    await hand.by(101, 0);
+    await hand.fingers.cancel();
+    hand.fingers.down.clear();
+    await waitState(page, (s) => s.held === null);
+    assert.ok(await pick(hand, await pieceInView(page, hand)), 'the second flick held nothing');
+    await hand.by(0, 101);
+    await hand.up();
+  });
+  assert.match(replay, /^touch cancel$/m);
+});
+

@@ -81,7 +81,8 @@ export async function openGame(browser, origin, { query = '', device = phone, co
   const page = await context.newPage();
   const problems = [];
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+    // An error, or the browser's word that the page tried what it cannot (prevent a cancel).
+    if (message.type() === 'error' || /^Ignored attempt/.test(message.text())) problems.push(`console: ${message.text()}`);
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('requestfailed', (request) => problems.push(`failed: ${request.url()}`));

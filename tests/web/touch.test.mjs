@@ -1,6 +1,6 @@
 // Touch in the middle of a drag, the ways a phone sends it: a second finger that comes and goes, a
-// touch the browser cancels (a call, a system gesture), the phone turned to landscape. Each must
-// leave the game sound: the held piece resolved by the next touch, every cell 0 or 1, the three
+// touch the browser cancels (a call, a system gesture: the piece goes back), the phone turned to
+// landscape. Each must leave the game sound: the held piece resolved, every cell 0 or 1, the three
 // records of packed pieces parallel, and the drawing buffer fitted to the new shape.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -74,7 +74,13 @@ const cases = [
     await fingers.end(2);
   }],
   ['the browser cancels the touch', async (fingers) => {
+    const before = (await state(game.page)).tray.length;
     await fingers.cancel();
+    // The piece goes back to its slot, shown again, as a release over no valid spot.
+    const back = await waitState(game.page, (s) => s.held === null && s.state === 'select');
+    assert.equal(back.tray.length, before);
+    assert.ok(back.tray.every((p) => p.shown), `a piece is still hidden: ${JSON.stringify(back.tray)}`);
+    assert.deepEqual(game.problems, []);
   }],
   ['the phone turns to landscape and back', async () => {
     await game.page.setViewportSize({ width: 844, height: 390 });
