@@ -54,9 +54,12 @@ void Panel_HowMuchFull::GetBarPos() {
 
 void Panel_HowMuchFull::update() {
     const float full = GameManager::Istance().nowHowMuchFull;
+    engine::Slider* bar = m_Slider.get();
+    // The bar never climbs down, but an empty box shows an empty bar: its fill is out of sight
+    // until the box holds something again, and the bar goes on from where it stood.
+    if (bar && bar->fill) bar->fill->setActive(full != 0.0f);
     // An empty box moves nothing, not even a bar that stands at zero.
     if (full == 0.0f) return;
-    engine::Slider* bar = m_Slider.get();
     if (bar && bar->value() <= full && !isRun) {
         isRun = true;
         engine::startRoutine(*this, "Add", Add());

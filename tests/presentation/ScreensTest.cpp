@@ -123,7 +123,7 @@ TEST_F(ScreensTest, TheFillBarMarkShowsTheCurrentLevelsCondition) {
     }
 }
 
-TEST_F(ScreensTest, TheFillBarClimbsAThousandthAFrameUntilJustPastTheFillRatio) {
+TEST_F(ScreensTest, TheFillBarClimbsAThousandthASixtiethOfASecondUntilJustPastTheFillRatio) {
     struct Case {
         const char* name;
         float start, fill;
@@ -189,6 +189,8 @@ TEST_F(ScreensTest, TheFillBarNeverMovesDownAndClimbsAgainOnceTheRatioPassesIt) 
         game.nowHowMuchFull = lower;
         frames(30, 0.01f);
         EXPECT_FLOAT_EQ(bar.value(), rested);
+        // Only an empty box hides the green, so the bar says the box is empty.
+        EXPECT_EQ(bar.fill->activeSelf(), lower != 0.0f);
     }
     game.nowHowMuchFull = 0.08f;
     frames(60, 0.01f);
