@@ -71,6 +71,8 @@ test('in a landscape window, the portrait game is centred with the scene around 
     const canvas = await canvasGeometry(page);
     assert.ok(canvas.height === 720 && Math.abs(canvas.width - (720 * 9) / 16) < 1, `canvas ${canvas.width} x ${canvas.height}`);
     assert.ok(Math.abs(canvas.left + canvas.width / 2 - 640) < 1, 'the canvas is not centred');
+    // A desktop window is no phone held sideways: nothing asks to turn it.
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('upright')).display), 'none');
 
     // Around the game the page shows what the scene shows at its edges, not a colour of its own.
     const shot = decodePng(await page.screenshot());
@@ -81,6 +83,36 @@ test('in a landscape window, the portrait game is centred with the scene around 
       const gap = Math.max(...outside.map((c, i) => Math.abs(c - edge[i])));
       assert.ok(gap < 40, `at y ${y} the page shows ${outside} beside the scene's ${edge}`);
     }
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+// Sideways in a browser tab the game would be a thin column with thumb targets half their size:
+// it asks to be turned upright over the dimmed game, and turned back, play goes on where it was.
+test('a phone turned sideways is asked to turn upright, and play goes on once it is', async () => {
+  const game = await openGame(session.browser, session.origin);
+  try {
+    const { page } = game;
+    await waitState(page, (s) => s.screens.includes('TalkUI(Clone)'));
+    const shown = () => page.evaluate(() => {
+      const upright = document.getElementById('upright');
+      const box = upright.getBoundingClientRect();
+      return getComputedStyle(upright).display !== 'none' && box.width >= innerWidth && box.height >= innerHeight;
+    });
+    assert.equal(await shown(), false);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('upright')).display !== 'none');
+    assert.equal(await shown(), true);
+    assert.match(await page.textContent('#upright'), /upright/);
+    const framesSideways = await frames(page);
+    await page.setViewportSize(phone.viewport);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('upright')).display === 'none');
+    await waitFrames(page, 2);
+    assert.ok((await frames(page)) > framesSideways, 'the game stopped');
+    const canvas = await canvasGeometry(page);
+    assert.deepEqual([canvas.bufferWidth, canvas.bufferHeight], [780, 1688]);
     assert.deepEqual(game.problems, []);
   } finally {
     await game.close();
