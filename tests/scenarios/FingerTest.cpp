@@ -45,7 +45,8 @@ protected:
 
     std::vector<double> turnsInTheRow() {
         std::vector<double> turns;
-        for (const auto& piece : last().find("tray")->items()) turns.push_back(piece.find("turns")->asNumber());
+        const engine::Json frame = last();
+        for (const auto& piece : frame.find("tray")->items()) turns.push_back(piece.find("turns")->asNumber());
         return turns;
     }
 
