@@ -101,7 +101,7 @@ function stretchOfPlay(geometry, piece) {
   const at = (point) => [toCss(geometry, point)];
   let [x, y] = piece.screen;
   steps.push({ type: 'touchstart', points: at([x, y]) });
-  y += 30;
+  y += 70;  // a flick, however long the frame: over 10 pixels a sixtieth of a second
   steps.push({ type: 'touchmove', points: at([x, y]) });
   for (let lift = 0; lift < 4; ++lift) {
     y += 99;

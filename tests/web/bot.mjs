@@ -10,6 +10,10 @@ import { Fingers, canvasGeometry, patience, repoDir, state, toCss, waitFrames, w
 
 const kDragPerCell = 105;  // game pixels: over the box's step of 100 however touch rounds to CSS pixels
 const kShortOfACell = 95;
+// The flick that picks: the game looks for the piece where the frame's move began and wants more
+// than 10 pixels a sixtieth of a second. A busy machine's frames are long (the game holds one to a
+// tenth of a second, six sixtieths), so the flick is over 60 pixels in its one frame.
+const kFlickPixels = 70;
 
 export const locate = (page, path) => page.evaluate((p) => window.packitup.locate(p), path);
 
@@ -188,16 +192,14 @@ export async function pick(hand, piece) {
 
 async function flickAndLift(hand, piece) {
   await hand.down(piece.screen);
-  // The pick looks for the piece where the frame's move ends: 15 CSS pixels is a flick (over 10
-  // game pixels) that stays on a piece at any pixel ratio.
-  await hand.by(0, 15 * hand.pixelsPerCss);
+  await hand.by(0, kFlickPixels);
   await hand.move([hand.width / 2, hand.height * 0.55]);
 }
 
 // Where the lift to the middle leaves a piece with these cells: the box's start (column 3, row 3),
 // and a step each way the lift went more than a cell, where the grid has room for it.
 function pivotAfterLift(hand, piece, cells, [, columns, rows]) {
-  const dx = hand.width / 2 - piece.screen[0], dy = hand.height * 0.55 - (piece.screen[1] + 15 * hand.pixelsPerCss);
+  const dx = hand.width / 2 - piece.screen[0], dy = hand.height * 0.55 - (piece.screen[1] + kFlickPixels);
   const xs = cells.map(([x]) => x), zs = cells.map(([, , z]) => z);
   let [column, row] = [3, 3];
   if (dx < -100 && row - Math.max(...xs) > 1) row -= 1;
