@@ -65,6 +65,8 @@ export class Hand {
     const css = toCss(this.geometry, point);
     if (this.fingers) await this.fingers.move(1, css);
     else await this.page.mouse.move(css.x, css.y);
+    // Where the browser hands every move over at once, two moves would make one frame's move.
+    if (this.page.movesNeedAFrame) await waitFrames(this.page, 1);
   }
   async by(dx, dy) { await this.move([this.at[0] + dx, this.at[1] + dy]); }
   async up() {
@@ -258,6 +260,13 @@ async function play(hand, s, move) {
   }
   await hand.up();
   return trayAtRest(page, (now, packed) => now.held === null && now.box.packed > packed, s.box.packed);
+}
+
+// Plays the best move from state `s`: the state once the piece is packed.
+export async function playBestMove(hand, s) {
+  const move = bestMove(s, hand.width);
+  if (!move) throw new Error(`no piece fits; box ${JSON.stringify(s.box)}`);
+  return play(hand, s, move);
 }
 
 // From her talk to play: skips her typing, presses start and waits for the tray to come to rest.
