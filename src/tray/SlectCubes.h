@@ -148,7 +148,8 @@ private:
     // downward) and the movement `stillness` (still press), then the release sequence.
     void gestureTest(bool holdTest, glm::vec2 flick, glm::vec2 stillness, Release release);
     // The tray piece whose collision shape is under the screen point `pixel`, with the hit; none
-    // elsewhere.
+    // elsewhere. Beside its shapes a piece also takes presses in a thumb-sized square around its
+    // middle; a press there is a hit on its first shape.
     std::optional<engine::RaycastHit> pieceUnder(glm::vec2 pixel) const;
 
     // --- turning and discarding ---

@@ -2,9 +2,11 @@
 // piece, a still press marks it for a quarter turn, a downward flick starts dragging it toward
 // the trash can; every release resolves the marks and lays the row out again.
 #include <cmath>
+#include <limits>
 
 #include "core/GameEvents.h"
 #include "pieces/SlectCube.h"
+#include "platform/Viewport.h"
 #include "tray/SlectCubes.h"
 #include "tray/TrayHelpers.h"
 
@@ -14,6 +16,33 @@ namespace {
 constexpr float kFlickPixels = 10.0f;
 // A downward flick leans less than this many pixels sideways.
 constexpr float kDownwardLean = 5.0f;
+// A thumb covers about 44 CSS pixels. The game's frame is 360 CSS pixels wide on the narrowest
+// phone it is made for, so this share of the frame's width is a thumb or more on every phone.
+constexpr float kThumbShareOfFrameWidth = 44.0f / 360.0f;
+
+// Where the piece's collision shapes show on screen: the box around their projected corners, and
+// the first of them. None for a piece without shapes.
+struct OnScreen {
+    engine::Rect bounds;
+    engine::BoxCollider* first = nullptr;
+};
+std::optional<OnScreen> onScreen(const engine::GameObject& piece, const engine::Camera& camera) {
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    engine::BoxCollider* first = nullptr;
+    for (int i = 0; i < piece.transform().childCount(); ++i) {
+        auto* shape = piece.transform().child(i)->getComponent<engine::BoxCollider>();
+        if (!shape || !shape->gameObject().activeInHierarchy()) continue;
+        if (!first) first = shape;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+            const glm::vec2 at(camera.worldToScreen(shape->transform().transformPoint(shape->center + sign * shape->size * 0.5f)));
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+    }
+    if (!first) return std::nullopt;
+    return OnScreen{{low.x, low.y, high.x - low.x, high.y - low.y}, first};
+}
 
 }  // namespace
 
@@ -67,12 +96,35 @@ void SlectCubes::SelectCubeByTouch() {
 }
 
 std::optional<engine::RaycastHit> SlectCubes::pieceUnder(glm::vec2 pixel) const {
-    auto hit = tray::rayThrough(pixel, CubeMask, kRayLength);
-    if (!hit || !hit->object) return std::nullopt;
+    const auto hit = tray::rayThrough(pixel, CubeMask, kRayLength);
     // A tray piece's shapes sit on its direct children; any other shape is not a piece.
-    const engine::GameObject* piece = hit->object->transform().parent();
-    if (!piece || !piece->getComponent<SlectCube>()) return std::nullopt;
-    return hit;
+    const engine::GameObject* hitPiece = hit && hit->object ? hit->object->transform().parent() : nullptr;
+    if (hitPiece && !hitPiece->getComponent<SlectCube>()) hitPiece = nullptr;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return hitPiece ? hit : std::nullopt;
+
+    // A thumb is wider than a piece of one cell: a thumb-sized square around each piece's middle
+    // takes presses too. Of the pieces whose shape or square holds the press, the one whose
+    // middle is nearest along the row has it, so no press lands on two pieces, and neighbours a
+    // thumb apart keep their whole squares.
+    const float reach = 0.5f * kThumbShareOfFrameWidth * engine::gameViewport().width;
+    std::optional<engine::RaycastHit> chosen;
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto& ref : Cubes) {
+        const engine::GameObject* piece = ref.get();
+        if (!piece || !piece->activeInHierarchy() || !piece->getComponent<SlectCube>()) continue;
+        const auto shown = onScreen(*piece, *camera);
+        if (!shown) continue;
+        const glm::vec2 away = glm::abs(pixel - shown->bounds.center());
+        const bool inSquare = away.x <= reach && away.y <= reach;
+        if ((!inSquare && piece != hitPiece) || away.x >= nearest) continue;
+        nearest = away.x;
+        chosen = piece == hitPiece ? *hit
+                                   : engine::RaycastHit{.point = shown->first->worldCenter(),
+                                                        .object = &shown->first->gameObject(),
+                                                        .collider = shown->first};
+    }
+    return chosen;
 }
 
 void SlectCubes::gestureTest(bool holdTest, glm::vec2 flick, glm::vec2 stillness, Release release) {

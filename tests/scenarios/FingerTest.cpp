@@ -3,12 +3,15 @@
 // gives the held piece back and does nothing to the tray, and a press lands on one target only.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "PlayerBot.h"
 #include "ScenarioSupport.h"
 #include "app/ReplayHooks.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
 #include "platform/Ui.h"
 #include "platform/Viewport.h"
 #include "presentation/Screens.h"
@@ -269,6 +272,91 @@ TEST_P(NextButtonTest, TheNextLevelButtonIsOffTheRowAndAPressOnItTurnsNothing) {
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "button"), sounds.end());
     EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "turn"), sounds.end());
     EXPECT_EQ(turnsInTheRow(), turnsBefore);
+}
+
+// --- thumb-sized targets -----------------------------------------------------------------------
+
+// On a 360 x 640 phone at pixel ratio 2 (720 x 1280 pixels) a thumb covers 44 CSS px, 88 pixels.
+constexpr float kThumb = 88.0f;
+
+class ThumbTest : public FingerTest {
+protected:
+    // The middle of each piece's shapes on screen, in row order.
+    std::vector<glm::vec2> middles() {
+        std::vector<glm::vec2> found;
+        const engine::Camera& camera = *engine::Camera::main();
+        for (const auto& ref : tray().cubes()) {
+            glm::vec2 low(1e9f), high(-1e9f);
+            for (int i = 0; i < ref->transform().childCount(); ++i) {
+                auto* shape = ref->transform().child(i)->getComponent<engine::BoxCollider>();
+                if (!shape) continue;
+                for (int corner = 0; corner < 8; ++corner) {
+                    const glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+                    const glm::vec2 at(camera.worldToScreen(shape->transform().transformPoint(shape->center + sign * shape->size * 0.5f)));
+                    low = glm::min(low, at);
+                    high = glm::max(high, at);
+                }
+            }
+            found.push_back((low + high) * 0.5f);
+        }
+        return found;
+    }
+    // Point k of piece i's thumb area as the row stands now: its corners (a pixel in) and the
+    // middles of its sides. None where another piece's middle is as near along the row (that
+    // piece has the point) or outside the frame.
+    std::optional<glm::vec2> thumbPoint(size_t i, int k) {
+        const std::vector<glm::vec2> all = middles();
+        const float r = kThumb / 2 - 1;
+        const glm::vec2 offsets[] = {{-r, -r}, {r, -r}, {-r, r}, {r, r}, {-r, 0}, {r, 0}, {0, -r}, {0, r}};
+        const glm::vec2 p = all[i] + offsets[k];
+        if (!engine::gameViewport().contains(p)) return std::nullopt;
+        for (size_t j = 0; j < all.size(); ++j)
+            if (j != i && std::fabs(p.x - all[j].x) <= std::fabs(offsets[k].x)) return std::nullopt;
+        return p;
+    }
+};
+
+// A still tap anywhere in a piece's thumb area turns that piece and no other; a flick up from
+// there picks it and a flick down starts dragging it toward the trash.
+TEST_F(ThumbTest, EveryPieceTakesAThumbAnywhereInItsArea) {
+    onScreen(720, 1280);
+    startLevel();
+    for (size_t i = 0; i < tray().cubes().size(); ++i) {
+        for (int k = 0; k < 8; ++k) {
+            // A turn moves the row: each point is found again where the row stands.
+            const std::optional<glm::vec2> p = thumbPoint(i, k);
+            if (!p) continue;
+            SCOPED_TRACE("piece " + std::to_string(i) + " at " + at(*p));
+            std::vector<double> turns = turnsInTheRow();
+            play("touch down " + at(*p) + "\ntouch up " + at(*p) + "\nwait 2");
+            turns[i] = std::fmod(turns[i] + 1, 4.0);  // a fourth turn is the piece as it began
+            EXPECT_EQ(turnsInTheRow(), turns);
+        }
+        const std::optional<glm::vec2> p = thumbPoint(i, 0);
+        if (!p) continue;
+        play("touch down " + at(*p) + "\ntouch move " + at(*p + glm::vec2(0, 30)) + "\ntouch hold");
+        EXPECT_EQ(tray().choiceCube(), tray().cubes()[i].get()) << "piece " << i;
+        play("touch move 360 60\ntouch hold\ntouch up 360 60\nwait 3");  // given up in the bottom eighth
+        play("touch down " + at(*p) + "\ntouch move " + at(*p + glm::vec2(0, -15)) + "\ntouch hold");
+        EXPECT_EQ(tray().dropOne(), tray().cubes()[i].get()) << "piece " << i;
+        play("touch up " + at(*p + glm::vec2(60, -15)) + "\nwait 3");
+    }
+}
+
+// Sound and Restart stand at least a thumb tall on every phone: 44 CSS px is a share of the
+// frame's width, since the game's canvas is as wide as the frame on a portrait phone.
+TEST_P(NextButtonTest, SoundAndRestartAreAThumbTall) {
+    onScreen(GetParam().width, GetParam().height);
+    startLevel();
+    const float thumb = 44.0f / 360.0f * engine::gameViewport().width;
+    for (const char* name : {"Btn_Sound", "Pel_GameReStart(Clone)"}) {
+        const engine::GameObject* button = engine().scene().find(name);
+        ASSERT_TRUE(button) << name;
+        for (const auto& element : engine().service<engine::UiSystem>().drawList()) {
+            if (element.object != button) continue;
+            EXPECT_GE(element.rect.height, thumb) << name;
+        }
+    }
 }
 
 }  // namespace
