@@ -1,5 +1,8 @@
 // Turning a tray piece with a tap, dragging one over the table into the trash can (and her
 // reaction to what was thrown away), and putting a packed piece back into the row.
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "box/Box.h"
@@ -11,6 +14,7 @@
 #include "pieces/TextCube.h"
 #include "platform/Animator.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "tray/SlectCubes.h"
 #include "tray/TrayHelpers.h"
 
@@ -18,6 +22,18 @@ namespace {
 
 // A dragged piece slides this far above the table.
 constexpr float kAboveTable = 0.045f;
+// Over the trash can it rides this much lower than it would over a table at the top of the can's
+// shape: its own shape still dips into the can's, so the can keeps feeling it.
+constexpr float kDipIntoTheCan = 0.02f;
+
+// The top of the trash can's shape where `point` lies over it (in x and z); none beside it.
+std::optional<float> trashCanTopOver(const engine::GameObject& can, glm::vec3 point) {
+    const auto* shape = can.getComponent<engine::BoxCollider>();
+    if (!shape) return std::nullopt;
+    const glm::vec3 middle = shape->worldCenter(), half = 0.5f * shape->size * can.transform().lossyScale();
+    if (std::fabs(point.x - middle.x) > half.x || std::fabs(point.z - middle.z) > half.z) return std::nullopt;
+    return middle.y + half.y;
+}
 // Throwing away what she likes, or what she did not want thrown away, costs this much mood;
 // throwing away a bad item earns as much.
 constexpr int32_t kDiscardMood = 2;
@@ -76,8 +92,14 @@ void SlectCubes::Radius(engine::GameObject* hitInfo) {
 void SlectCubes::DiscardProps() {
     engine::GameObject* dragged = DropOne.get();
     if (!dragged) return;
-    if (const auto hit = tray::rayThroughPointer(Table, kRayLength))
-        dragged->transform().setPosition(hit->point + glm::vec3(0.0f, kAboveTable, 0.0f));
+    if (const auto hit = tray::rayThroughPointer(Table, kRayLength)) {
+        glm::vec3 at = hit->point + glm::vec3(0.0f, kAboveTable, 0.0f);
+        // Over the trash can the piece rides on its rim, whole in sight, instead of sinking into
+        // the bin: the player sees what is about to be thrown away.
+        if (const engine::GameObject* can = TrashCan.get())
+            if (const auto top = trashCanTopOver(*can, at)) at.y = std::max(at.y, *top + kAboveTable - kDipIntoTheCan);
+        dragged->transform().setPosition(at);
+    }
     isDragMove = false;
 }
 
