@@ -274,6 +274,26 @@ TEST_P(NextButtonTest, TheNextLevelButtonIsOffTheRowAndAPressOnItTurnsNothing) {
     EXPECT_EQ(turnsInTheRow(), turnsBefore);
 }
 
+// --- what the player sees ------------------------------------------------------------------------
+
+// Dragged over the trash can, a piece rides on the rim, whole in sight, and the can feels it.
+TEST_F(FingerTest, APieceOverTheTrashCanRidesOnItsRim) {
+    startLevel();
+    play("touch down @Cubes/1\ntouch move @Cubes/1+0,-15\ntouch move @Trash_Can\ntouch hold\ntouch hold");
+    const engine::GameObject* dragged = tray().dropOne();
+    ASSERT_TRUE(dragged);
+    EXPECT_TRUE(tray().isCoulsDrop);
+    const engine::GameObject& rim = *engine().scene().find("Trash_Can")->transform().child(1);
+    ASSERT_EQ(rim.name(), "Rim");
+    const float rimTop = rim.transform().position().y + 0.5f * rim.transform().lossyScale().y;
+    // The piece's shape reaches this far below its place: its lowest cell stands on the rim.
+    const auto* shape = dragged->transform().child(1)->getComponent<engine::BoxCollider>();
+    ASSERT_TRUE(shape);
+    const float bottom = shape->worldCenter().y - 0.5f * shape->size.y;
+    EXPECT_GE(bottom, rimTop - 0.005f);
+    play("touch up @Trash_Can\nwait 10");
+}
+
 // --- thumb-sized targets -----------------------------------------------------------------------
 
 // On a 360 x 640 phone at pixel ratio 2 (720 x 1280 pixels) a thumb covers 44 CSS px, 88 pixels.
