@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// `text` in single quotes. Control characters (C0, DEL and C1), bytes that are not well-formed
-// UTF-8, the backslash and the quote itself are escaped (\n, \r, \t, \\, \', else \xNN per byte),
+// `text` in single quotes. Control characters (C0, DEL and C1), characters that print as nothing
+// or reorder the text (a byte-order mark, zero-width and direction marks), bytes that are not
+// well-formed UTF-8, the backslash and the quote itself are escaped (\n, \r, \t, \\, \', else \xNN per byte),
 // so what is printed reads back as exactly the bytes given. Text longer than `maxCharacters`
 // characters is cut there, with "..." and its whole length in bytes after the closing quote.
 std::string quoted(std::string_view text, std::size_t maxCharacters = 64);

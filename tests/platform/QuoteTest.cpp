@@ -21,6 +21,8 @@ TEST(QuoteTest, ControlCharactersAndBadBytesAreEscapedAndLongTextIsCut) {
         {"tab\there\r\nend", 64, "'tab\\there\\r\\nend'"},
         {"it's a \\", 64, "'it\\'s a \\\\'"},
         {"\xff\xc3(\xed\xa0\x80", 64, "'\\xff\\xc3(\\xed\\xa0\\x80'"},  // not UTF-8, a cut sequence, a surrogate
+        {"\xef\xbb\xbf" "waitfor", 64, "'\\xef\\xbb\\xbfwaitfor'"},  // a byte-order mark is no longer invisible
+        {"a\xe2\x80\x8b" "b\xe2\x80\xae" "c", 64, "'a\\xe2\\x80\\x8bb\\xe2\\x80\\xaec'"},  // a zero-width space, a right-to-left override
         {"abcdef", 6, "'abcdef'"},
         {"abcdefg", 6, "'abcdef'... (7 bytes)"},
         {"女朋友开心", 2, "'女朋'... (15 bytes)"},                // cut between characters, not inside one

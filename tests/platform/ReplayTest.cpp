@@ -29,6 +29,10 @@ TEST(ReplayParseTest, ABadLineIsReportedWithItsNumber) {
         {"touch down 10 20 30", "line 1: expected X Y or @PATH"},
         {"touch move @Cubes/0+5", "line 1: expected +DX,DY after the path"},
         {"touch move @ 3", "line 1: unexpected text after '@'"},
+        {"touch down @Cubes/", "line 1: '@Cubes/' has an empty step: a path is a name, then /N child indices"},
+        {"touch down @Cubes//0", "line 1: '@Cubes//0' has an empty step: a path is a name, then /N child indices"},
+        {"touch down @/0+3,4", "line 1: '@/0+3,4' has an empty step: a path is a name, then /N child indices"},
+        {"wait 1\n\xef\xbb\xbf" "waitfor level 2", "line 2: unknown command '\\xef\\xbb\\xbfwaitfor'"},
         {"touch hold 3 4", "line 1: 'touch' takes 1 argument"},
         {"touch cancel 3 4", "line 1: 'touch' takes 1 argument"},
         {"touch lift 3 4", "line 1: 'touch' takes down, move, hold, up or cancel"},
@@ -85,9 +89,11 @@ TEST(ReplayParseTest, EveryCommonLineEndingEndsALine) {
         EXPECT_EQ(error, c.error) << c.script;
     }
     std::string error;
-    auto script = ReplayScript::parse("dt 0.02\rwait 36000\rwait 0\r", error);
+    // A byte-order mark may open the script, as an editor writes one.
+    auto script = ReplayScript::parse("\xef\xbb\xbf" "dt 0.02\rwait 36000\rwait 0\r", error);
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(script->commands.size(), 3u);
+    EXPECT_EQ(script->commands[0].seconds, 0.02f);
     EXPECT_EQ(script->commands[1].frames, 36000);
     EXPECT_EQ(script->commands[2].line, 3);
 }

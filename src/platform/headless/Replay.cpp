@@ -54,6 +54,11 @@ bool parsePoint(const std::vector<std::string>& words, size_t at, ReplayPoint& p
             why = "expected a path after @";
             return false;
         }
+        // An object name, then child indices: every step between the slashes says something.
+        if (target.front() == '/' || target.back() == '/' || target.find("//") != std::string::npos) {
+            why = quoted(first) + " has an empty step: a path is a name, then /N child indices";
+            return false;
+        }
         point.path = target;
         return true;
     }
@@ -165,7 +170,9 @@ bool nextLine(const std::string& text, size_t& at, std::string& line) {
 std::optional<ReplayScript> ReplayScript::parse(const std::string& text, std::string& error) {
     ReplayScript script;
     std::string line;
-    size_t at = 0;
+    // A byte-order mark may open the script, as editors write one; anywhere else it is text.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t at = std::string_view(text).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     for (int number = 1; nextLine(text, at, line); ++number) {
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         const std::vector<std::string> words = splitWords(line);

@@ -1,5 +1,6 @@
 // Replay scripts: parsing them, and playing them one frame per call from whatever loop runs the game.
-// A script is text, one command a line (lines end in LF, CR LF or CR alone), '#' starts a comment;
+// A script is text, one command a line (lines end in LF, CR LF or CR alone), '#' starts a comment,
+// and a byte-order mark may open it;
 // every input command lasts one frame. Script text echoed in a message is quoted and escaped.
 //
 //   dt 0.02                     frame time for the following frames (default 1/60 s)
