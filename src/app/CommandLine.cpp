@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Quote.h"
 #include "platform/RegularFile.h"
@@ -131,6 +132,52 @@ std::string refuseOverwritingTheScript(const CommonOptions& options, const char*
     constexpr size_t kLongestPath = 4096;
     return std::string(option) + " " + engine::quoted(output, kLongestPath) + " is the replay script " +
            engine::quoted(options.replay, kLongestPath) + ": writing it would overwrite the script";
+}
+
+namespace {
+
+// Where `path` leads: the file itself when it exists, else its folder's real path and its name,
+// so that two spellings of a file not made yet still meet.
+std::string whereItLeads(std::string path, struct stat& found, bool& exists) {
+    exists = ::stat(path.c_str(), &found) == 0;
+    // A link to a file not made yet leads where writing through it would make the file.
+    char target[PATH_MAX];
+    for (int hops = 0; !exists && hops < 8; ++hops) {
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (length <= 0) break;
+        const std::string to(target, size_t(length));
+        const size_t at = path.find_last_of('/');
+        path = to.front() == '/' || at == std::string::npos ? to : path.substr(0, at + 1) + to;
+    }
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    char real[PATH_MAX];
+    if (!::realpath(folder.c_str(), real)) return path;
+    return std::string(real) + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat foundA {}, foundB {};
+    bool existsA = false, existsB = false;
+    const std::string leadsA = whereItLeads(a, foundA, existsA), leadsB = whereItLeads(b, foundB, existsB);
+    if (existsA && existsB) return foundA.st_dev == foundB.st_dev && foundA.st_ino == foundB.st_ino;
+    return !existsA && !existsB && leadsA == leadsB;
+}
+
+}  // namespace
+
+std::string refuseOutputsThatMeet(const std::vector<std::pair<const char*, std::string>>& outputs) {
+    constexpr size_t kLongestPath = 4096;
+    for (size_t i = 0; i < outputs.size(); ++i)
+        for (size_t j = i + 1; j < outputs.size(); ++j) {
+            const auto& [optionA, fileA] = outputs[i];
+            const auto& [optionB, fileB] = outputs[j];
+            if (fileA.empty() || fileB.empty() || fileA == "/dev/null" || !sameFile(fileA, fileB)) continue;
+            return std::string(optionA) + " " + engine::quoted(fileA, kLongestPath) + " and " + optionB + " " +
+                   engine::quoted(fileB, kLongestPath) + " are the same file: each would spoil the other";
+        }
+    return "";
 }
 
 std::optional<engine::ReplayScript> readReplayScript(const std::string& path, std::string& error) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/headless/Replay.h"
 
@@ -67,6 +69,11 @@ std::string parseCommandLine(int argc, char** argv, CommonOptions& options, cons
 // "" unless `output`, the file `option` is to write, is the replay script --replay reads, however
 // the two are spelled (another path, a symlink, a hard link); then why it is refused.
 std::string refuseOverwritingTheScript(const CommonOptions& options, const char* option, const std::string& output);
+
+// "" unless two of `outputs` (an option and the file it writes; an empty file is no output) name
+// the same file, however spelled (another path, a symlink, a hard link, a file not made yet); then
+// why that is refused: each would spoil the other. /dev/null takes any number of them.
+std::string refuseOutputsThatMeet(const std::vector<std::pair<const char*, std::string>>& outputs);
 
 // The most a replay script may hold: a monkey's hours of play fit many times over, while /dev/zero
 // or a mistaken huge file is refused before it is read into memory.

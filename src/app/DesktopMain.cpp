@@ -32,6 +32,7 @@
 #include "app/CommandLine.h"
 #include "app/PeakMemory.h"
 #include "app/GameApp.h"
+#include "platform/OutputFile.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/openal/OpenAlAudio.h"
 #include "platform/desktop/Screenshot.h"
@@ -122,9 +123,9 @@ private:
 class DesktopRun {
 public:
     DesktopRun(const Options& options, std::optional<long> frameLimit, engine::desktop::DesktopWindow& window, GameApp& app,
-               engine::ReplayRecorder* recorder)
+               engine::ReplayRecorder* recorder, engine::OutputFile& screenshot)
         : options_(options), frameLimit_(frameLimit), window_(window), app_(app), recorder_(recorder),
-          renderer_(app.engine().service<engine::gles::GlRenderer>()) {}
+          screenshot_(screenshot), renderer_(app.engine().service<engine::gles::GlRenderer>()) {}
 
     // The exit code.
     int play() {
@@ -186,8 +187,7 @@ private:
 
     bool writeScreenshot() const {
         std::string error;
-        if (!engine::desktop::writeScreenshot(options_.screenshot, engine::Input::screenWidth(), engine::Input::screenHeight(),
-                                          error))
+        if (!engine::desktop::writeScreenshot(screenshot_, engine::Input::screenWidth(), engine::Input::screenHeight(), error))
             std::fprintf(stderr, "packitup: %s\n", error.c_str());
         return error.empty();
     }
@@ -197,6 +197,7 @@ private:
     engine::desktop::DesktopWindow& window_;
     GameApp& app_;
     engine::ReplayRecorder* recorder_;  // none without --record
+    engine::OutputFile& screenshot_;    // open with --screenshot
     engine::gles::GlRenderer& renderer_;
     DrawCallTally drawCalls_;
 };
@@ -204,12 +205,12 @@ private:
 }  // namespace
 
 // Writes the recorded input into `file` (opened before the game began, so a bad path is known at
-// once, not after a game) and closes it; false, with the reason on stderr, when it fails.
-bool writeRecording(std::FILE* file, const std::string& path, const std::string& text) {
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0) written = false;
-    if (!written) std::fprintf(stderr, "packitup: cannot write %s\n", path.c_str());
-    return written;
+// once, not after a game) and closes it; false, with the system's reason on stderr, when it fails.
+bool writeRecording(engine::OutputFile& file, const std::string& text) {
+    file.write(text);
+    if (file.close()) return true;
+    std::fprintf(stderr, "packitup: %s\n", file.error().c_str());
+    return false;
 }
 
 int main(int argc, char** argv) {
@@ -225,9 +226,19 @@ int main(int argc, char** argv) {
         return fail(problem);
     if (std::string problem = refuseOverwritingTheScript(options, "--record", options.record); !problem.empty())
         return fail(problem);
-    std::FILE* recording = nullptr;
-    if (!options.record.empty() && !(recording = std::fopen(options.record.c_str(), "w")))
-        return fail("cannot write " + options.record);
+    if (std::string problem = refuseOutputsThatMeet({{"--screenshot", options.screenshot}, {"--record", options.record}});
+        !problem.empty())
+        return fail(problem);
+    // Every output is opened before the first frame, so that a bad path is known at once, not
+    // after a game; a run that fails takes them away again.
+    engine::OutputFile screenshot, recording;
+    const auto leaveNothing = [&](int status) {
+        screenshot.discard();
+        recording.discard();
+        return status;
+    };
+    if (!options.screenshot.empty() && !screenshot.open(options.screenshot)) return leaveNothing(fail(screenshot.error()));
+    if (!options.record.empty() && !recording.open(options.record)) return leaveNothing(fail(recording.error()));
     std::optional<long> frameLimit = options.frames;
     if (!frameLimit && !script && !options.screenshot.empty()) frameLimit = kScreenshotFrames;
 
@@ -240,7 +251,7 @@ int main(int argc, char** argv) {
     engine::desktop::DesktopWindow window(config);
     if (!window.open()) {
         std::fprintf(stderr, "packitup: %s\n", window.error().c_str());
-        return 3;
+        return leaveNothing(3);
     }
 
     // A recorded game names its seed, so it is chosen here rather than by the engine.
@@ -256,13 +267,15 @@ int main(int argc, char** argv) {
     const FrameClock clock = script ? FrameClock::Fixed : FrameClock::Wall;
     if (auto error = app.init({.assets = options.assets, .seed = seed, .clock = clock, .replay = std::move(script)})) {
         std::fprintf(stderr, "content error: %s\n", error->text.c_str());
-        return 2;
+        return leaveNothing(2);
     }
     // Without an audio device there is no backend: the game plays on in silence.
     app.engine().service<engine::Audio>().setBackend(engine::openOpenAlAudio());
-    DesktopRun run(options, frameLimit, window, app, recorder ? &*recorder : nullptr);
+    DesktopRun run(options, frameLimit, window, app, recorder ? &*recorder : nullptr, screenshot);
     int status = run.play();
     if (options.stats) run.printStats();
-    if (recorder && !writeRecording(recording, options.record, recorder->text())) status = 1;
-    return status;
+    if (recorder && !writeRecording(recording, recorder->text())) status = 1;
+    // A window closed before its picture was taken leaves no empty picture either.
+    if (screenshot.isOpen()) screenshot.discard();
+    return status == 0 ? 0 : leaveNothing(status);
 }

@@ -100,10 +100,21 @@ int main(int argc, char** argv) {
         return fail(problem);
     if (std::string problem = refuseOverwritingTheScript(options, "--draw-list", options.drawList); !problem.empty())
         return fail(problem);
-    // Both files are opened before the game begins, so that a bad path is known at once.
+    if (std::string problem = refuseOutputsThatMeet({{"--trace", options.trace}, {"--draw-list", options.drawList}});
+        !problem.empty())
+        return fail(problem);
+    // Both files are opened before the game begins, so that a bad path is known at once; a run
+    // that fails takes them away again, so that nothing half written is left to be mistaken.
     engine::OutputFile trace, drawList;
-    if (!options.trace.empty() && !trace.open(options.trace)) return fail(trace.error());
-    if (!options.drawList.empty() && !drawList.open(options.drawList)) return fail(drawList.error());
+    const auto failLeavingNothing = [&](const std::string& message, int status = 1) {
+        trace.discard();
+        drawList.discard();
+        if (status == 1) return fail(message);
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return status;
+    };
+    if (!options.trace.empty() && !trace.open(options.trace)) return failLeavingNothing(trace.error());
+    if (!options.drawList.empty() && !drawList.open(options.drawList)) return failLeavingNothing(drawList.error());
 
     const bool scripted = script.has_value();
     GameApp app;
@@ -117,28 +128,25 @@ int main(int argc, char** argv) {
         trace.write(line);
         trace.write("\n");
     };
-    if (auto error = app.init(std::move(game))) {
-        std::fprintf(stderr, "content error: %s\n", error->text.c_str());
-        return 2;
-    }
+    if (auto error = app.init(std::move(game))) return failLeavingNothing("content error: " + error->text, 2);
 
     // The clock is fixed: `now` is never read. A trace that cannot be written ends the run: what
     // it was run for is lost.
     if (scripted) {
         GameApp::FrameResult result;
         while ((result = app.frame(0.0)) == GameApp::FrameResult::Ran && !trace.failed()) {}
-        if (result == GameApp::FrameResult::ReplayFailed) return fail(options.replay + ": " + app.replayError());
+        if (result == GameApp::FrameResult::ReplayFailed) return failLeavingNothing(options.replay + ": " + app.replayError());
     }
     const long frames = options.frames ? *options.frames
                         : scripted     ? 0
                                        : long(options.seconds.value_or(kDefaultSeconds) / GameApp::kFixedFrameTime + 0.5);
     while (engine::Time::frameCount() < frames && !trace.failed()) app.frame(0.0);
-    if (!trace.close()) return fail(trace.error());
+    if (!trace.close()) return failLeavingNothing(trace.error());
     if (drawList.isOpen()) {
         engine::render::DrawList list;
         engine::render::buildDrawList(list);
         drawList.write(engine::render::drawListJson(list));
-        if (!drawList.close()) return fail(drawList.error());
+        if (!drawList.close()) return failLeavingNothing(drawList.error());
     }
     engine::Log::line("packitup-headless: " + std::to_string(engine::Time::frameCount()) + " frames over " +
                       std::to_string(app.engine().scene().objects().size()) + " scene objects");

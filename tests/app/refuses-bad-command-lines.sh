@@ -64,6 +64,28 @@ refused "--draw-list '$scratch/symlink.replay' is the replay script '$scratch/sc
   --replay "$scratch/script.replay" --draw-list "$scratch/symlink.replay"
 [ "$(cat "$scratch/script.replay")" = "wait 3" ] || { echo "FAILED: the script was overwritten"; failures=$((failures + 1)); }
 
+# Two outputs on one file would spoil each other, however the file is named.
+ln -s list.json "$scratch/link.json"
+refused "--trace '$scratch/out.json' and --draw-list '$scratch/out.json' are the same file: each would spoil the other" \
+  --frames 2 --trace "$scratch/out.json" --draw-list "$scratch/out.json"
+refused "--trace '$scratch/list.json' and --draw-list '$scratch/link.json' are the same file" \
+  --frames 2 --trace "$scratch/list.json" --draw-list "$scratch/link.json"
+refused "are the same file" --frames 2 --trace "$scratch/out.json" --draw-list "$scratch/./out.json"
+[ -e "$scratch/out.json" ] && { echo "FAILED: a refused run left $scratch/out.json"; failures=$((failures + 1)); }
+# An output that is no regular file is named as what it is, and a FIFO that nothing reads holds
+# nothing up (timeout 20 above would fail the case).
+mkfifo "$scratch/fifo.jsonl"
+refused "cannot write $scratch/fifo.jsonl: a FIFO that nothing reads" --frames 2 --trace "$scratch/fifo.jsonl"
+refused "cannot write $scratch/fifo.jsonl: a FIFO that nothing reads" --frames 2 --draw-list "$scratch/fifo.jsonl"
+refused "cannot write $scratch: a directory, not a regular file" --frames 2 --trace "$scratch"
+# A replay that fails leaves no trace or draw list behind.
+printf 'wait 2\nclick Nope\n' >"$scratch/fails.replay"
+failed "fails.replay: line 2: no UI object named 'Nope'" --replay "$scratch/fails.replay" \
+  --trace "$scratch/failed.jsonl" --draw-list "$scratch/failed.json"
+for left in failed.jsonl failed.json; do
+  [ -e "$scratch/$left" ] && { echo "FAILED: a failed replay left $left behind"; failures=$((failures + 1)); }
+done
+
 failed "cannot write /dev/full: No space left on device" --seconds 1 --trace /dev/full
 failed "cannot write /proc/version: " --seconds 1 --trace /proc/version
 failed "cannot write /dev/full: No space left on device" --frames 2 --draw-list /dev/full

@@ -14,7 +14,7 @@
 
 namespace engine::desktop {
 
-bool writeScreenshot(const std::string& path, int width, int height, std::string& error) {
+bool writeScreenshot(OutputFile& file, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
         error = "nothing drawn to take a screenshot of";
         return false;
@@ -44,7 +44,10 @@ bool writeScreenshot(const std::string& path, int width, int height, std::string
         error = "cannot encode the screenshot as a PNG";
         return false;
     }
-    return writeWholeFile(path, png, error);
+    file.write(png);
+    file.close();
+    error = file.error();
+    return error.empty();
 }
 
 }  // namespace engine::desktop

@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "platform/OutputFile.h"
+
 namespace engine::desktop {
 
-// Reads the back buffer's `width` x `height` pixels and writes them to `path` as an RGB PNG,
-// top row first. False with `error` set when it cannot.
-bool writeScreenshot(const std::string& path, int width, int height, std::string& error);
+// Reads the back buffer's `width` x `height` pixels and writes them into `file` (opened before the
+// game began, so that a bad path is known at once) as an RGB PNG, top row first, and closes it.
+// False with `error` set when it cannot.
+bool writeScreenshot(OutputFile& file, int width, int height, std::string& error);
 
 }  // namespace engine::desktop
