@@ -61,6 +61,7 @@ struct WebGame {
     std::optional<double> lastNow;  // the clock at the latest frame run
     double timeHidden = 0;   // seconds the page spent hidden, kept off the game's clock
     std::optional<bool> mutedKept;  // the mute the page keeps for the player; none in a replay
+    bool stopped = false;           // a replay failed: no frame runs any more
 };
 
 WebGame* theGame = nullptr;
@@ -113,6 +114,12 @@ std::string parseArguments(int argc, char** argv, Options& options) {
 bool takeReplay(std::optional<engine::ReplayScript>& script, std::string& error) {
     std::optional<std::string> text = engine::web::takePageFile("replay");
     if (!text) return true;
+    // The programs' cap, so that a script plays in the page exactly when it plays in them.
+    if (text->size() > kLargestReplayScript) {
+        error = "the replay is " + std::to_string(text->size()) + " bytes, more than the " +
+                std::to_string(kLargestReplayScript) + " (32 MB) a replay script may hold";
+        return false;
+    }
     script = engine::ReplayScript::parse(*text, error);
     if (!script) error = "the replay: " + error;
     return script.has_value();
@@ -122,6 +129,7 @@ bool takeReplay(std::optional<engine::ReplayScript>& script, std::string& error)
 // game goes on from where it was instead of jumping ahead by the time it was away.
 void frame(double now) {
     WebGame& game = *theGame;
+    if (game.stopped) return;
     if (!game.canvas.visible()) {
         game.hidden = true;
         return;
@@ -132,7 +140,13 @@ void frame(double now) {
     game.lastNow = now;
     game.canvas.fitDrawingBuffer();
     const GameApp::FrameResult result = game.app.frame(now - game.timeHidden);
-    if (result == GameApp::FrameResult::ReplayFailed) std::fprintf(stderr, "packitup: replay: %s\n", game.app.replayError().c_str());
+    if (result == GameApp::FrameResult::ReplayFailed) {
+        // The game stops where the script could not go on, and the page says where and why.
+        game.stopped = true;
+        std::fprintf(stderr, "packitup: replay: %s\n", game.app.replayError().c_str());
+        engine::web::showStopped("The replay stopped at " + game.app.replayError());
+        return;
+    }
     if (result != GameApp::FrameResult::Ran) return;
     ++game.framesDrawn;
     if (game.recorder) game.recorder->recordFrame(engine::Time::deltaTime(), game.app.engine().input());

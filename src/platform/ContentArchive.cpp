@@ -1,10 +1,20 @@
 #include "platform/ContentArchive.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "platform/Quote.h"
 
 namespace engine {
 
 namespace {
+
+// A path as a message shows it: as it is when it is plain printable ASCII, else quoted and escaped,
+// since a damaged archive's bytes would run off the page or reach the terminal raw.
+std::string shown(const std::string& path) {
+    const bool plain = std::all_of(path.begin(), path.end(), [](char c) { return c > ' ' && c < 0x7f && c != '\'' && c != '\\'; });
+    return plain ? path : quoted(path);
+}
 
 bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -22,7 +32,7 @@ bool readHeader(std::string_view packed, size_t& at, std::string& path, size_t& 
     const std::string_view digits = packed.substr(pathEnd + 1, sizeEnd - pathEnd - 1);
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-        why = path + ": the size is not a number";
+        why = shown(path) + ": the size is not a number";
         return false;
     }
     at = sizeEnd + 1;
@@ -39,15 +49,15 @@ std::shared_ptr<const ContentArchive> ContentArchive::unpack(std::string root, s
         size_t size = 0;
         if (!readHeader(packed, at, path, size, why)) return nullptr;
         if (!isConfinedResourcePath(path)) {
-            why = "\"" + path + "\" is no plain path below the assets folder";
+            why = (shown(path) == path ? "\"" + path + "\"" : shown(path)) + " is no plain path below the assets folder";
             return nullptr;
         }
         if (size > packed.size() - at) {
-            why = path + ": cut short, " + std::to_string(packed.size() - at) + " of " + std::to_string(size) + " bytes there";
+            why = shown(path) + ": cut short, " + std::to_string(packed.size() - at) + " of " + std::to_string(size) + " bytes there";
             return nullptr;
         }
         if (!archive->files_.emplace(path, std::string(packed.substr(at, size))).second) {
-            why = path + ": packed twice";
+            why = shown(path) + ": packed twice";
             return nullptr;
         }
         at += size;

@@ -64,6 +64,8 @@ TEST(ContentArchiveTest, RefusesADamagedFileAndSaysWhy) {
         {"../secret.json\n2\n{}", "\"../secret.json\" is no plain path below the assets folder"},
         {"/etc/passwd\n2\n{}", "\"/etc/passwd\" is no plain path below the assets folder"},
         {"Scene.json\n2\n{}Scene.json\n2\n[]", "Scene.json: packed twice"},
+        // Damaged bytes are escaped, not shown raw.
+        {"\x01\xff\x1b[2J\n2x\n{}", "'\\x01\\xff\\x1b[2J': the size is not a number"},
     };
     for (const auto& c : cases) {
         std::string why;

@@ -168,6 +168,55 @@ describe('with a damaged content file', () => {
   }
 });
 
+// Every way the page can fail says, in the page's own notice, what failed and what to do; the
+// text wraps inside the page and shows no raw bytes.
+describe('when something the page needs is broken', () => {
+  const wasm = readFileSync(path.join(webDir, 'game.wasm'));
+  const js = readFileSync(path.join(webDir, 'game.js'));
+  const noise = Buffer.from(Array.from({ length: 4000 }, (_, i) => (i * 131 + 7) % 256));
+  const notWasm = /could not start: its code, game\.wasm, is missing or damaged \(.+\)\. Reloading will not mend it/;
+  const cases = [
+    ['game.data random bytes', 'game.data', { body: noise }, '', /could not start: the content file is damaged: /],
+    ['game.wasm missing', 'game.wasm', { status: 404, body: 'no such file' }, '', notWasm],
+    ['game.wasm cut short', 'game.wasm', { body: wasm.subarray(0, 5000), contentType: 'application/wasm' }, '', notWasm],
+    ['game.wasm not wasm', 'game.wasm', { body: '<html>not here</html>', contentType: 'application/wasm' }, '', notWasm],
+    ['game.js cut short', 'game.js', { body: js.subarray(0, js.length >> 1), contentType: 'text/javascript' }, '',
+     /could not start: its script, game\.js, is damaged \(.+\)\. Reloading will not mend it/],
+    ['a replay over 32 MB', 'big.replay', { body: 'wait 1\n'.repeat(5_000_000) }, '?replay=big.replay',
+     /could not start: the replay is 35000000 bytes, more than the 33554432 \(32 MB\) a replay script may hold/],
+    ['a replay that fails while playing', 'fails.replay', { body: 'wait 2\nclick Nope\n' }, '?replay=fails.replay',
+     /^The replay stopped at line 2: no UI object named 'Nope'$/],
+  ];
+  for (const [name, file, response, query, message] of cases) {
+    test(name, async () => {
+      const context = await session.browser.newContext({ ...phone, serviceWorkers: 'block' });
+      await context.route(`**/${file}`, (route) => route.fulfill(response));
+      const game = await openGame(session.browser, session.origin, { context, query });
+      try {
+        const { page } = game;
+        await page.waitForFunction(() => {
+          const text = document.getElementById('message').textContent;
+          return !document.getElementById('notice').hidden && !/^Loading/.test(text);
+        }, null, { timeout: patience });
+        const text = await page.locator('#message').textContent();
+        assert.match(text, message);
+        assert.doesNotMatch(text, /[\u0000-\u001f\u007f-\u009f\ufffd]/, 'raw bytes in the message');
+        const fits = await page.evaluate(() => {
+          const m = document.getElementById('message');
+          return m.scrollWidth <= m.clientWidth && m.getBoundingClientRect().right <= innerWidth;
+        });
+        assert.ok(fits, 'the message runs off the page');
+        // A game that stopped draws no more frames.
+        const stoppedAt = await frames(page);
+        await page.waitForTimeout(300);
+        assert.equal(await frames(page), stoppedAt);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
 // Headless Chromium never hides a page itself, so the test tells the page what a phone's browser
 // tells it when the tab goes to the background or the screen locks: document.hidden and the event.
 test('while the page is hidden no frame is drawn, and back on screen the game goes on where it was', async () => {

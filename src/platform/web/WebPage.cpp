@@ -38,6 +38,9 @@ EM_JS(void, pageFirstFrame, (), {
 EM_JS(void, pageStartFailed, (const char* why), {
     if (Module['startFailed']) Module['startFailed'](UTF8ToString(why));
 });
+EM_JS(void, pageStopped, (const char* why), {
+    if (Module['stopped']) Module['stopped'](UTF8ToString(why));
+});
 EM_JS(void, pageBackground, (const char* background), {
     document.documentElement.style.setProperty('--scene', UTF8ToString(background));
 });
@@ -97,6 +100,10 @@ void showFirstFrame() {
 
 void showStartFailure(const std::string& why) {
     pageStartFailed(why.c_str());
+}
+
+void showStopped(const std::string& why) {
+    pageStopped(why.c_str());
 }
 
 void setPageBackground(const std::string& background) {

@@ -28,6 +28,8 @@ std::string edgeBackground(int height);
 void showFirstFrame();
 // The loading notice says the game could not start, and why.
 void showStartFailure(const std::string& why);
+// The page's notice says, over the game, why it stopped (a replay that could not go on).
+void showStopped(const std::string& why);
 // `background` (CSS) fills the page around the canvas.
 void setPageBackground(const std::string& background);
 // Adds one trace line to window.packitup.trace.
