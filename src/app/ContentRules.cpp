@@ -14,6 +14,7 @@
 #include "pieces/SlectCube.h"
 #include "pieces/TextCube.h"
 #include "platform/Camera.h"
+#include "platform/ContentFiles.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/UiLayout.h"
@@ -34,6 +35,14 @@ SceneSetup* GameContent::setup() const {
 }
 
 engine::GameObject* GameContent::templateAt(const std::string& path) const { return resources_.get(path); }
+
+std::string GameContent::whyNoTemplate(const std::string& path) const {
+    const std::string file = root() + "/" + path + ".json";
+    if (!resources_.files().exists(file)) return "missing";
+    std::string why;
+    resources_.files().read(file, why);
+    return why.empty() ? "missing" : why;
+}
 
 std::vector<std::string> GameContent::templatesUnder(const std::string& folder) const {
     std::vector<std::string> paths;
@@ -266,7 +275,7 @@ private:
     void checkScreens() {
         for (const char* path : kScreenTemplates)
             if (!content_.templateAt(path))
-                problem(std::string(path) + ".json", {}, "missing: the game opens this screen by its path");
+                problem(std::string(path) + ".json", {}, content_.whyNoTemplate(path) + ": the game opens this screen by its path");
     }
 
     void checkTalk() {
@@ -329,7 +338,11 @@ private:
         }
         engine::GameObject* tray = content_.templateAt(kTrayPrefix + std::to_string(n));
         engine::GameObject* boxPiece = size_t(n) < setup_->Cube.size() ? setup_->Cube[size_t(n)].get() : nullptr;
-        if (!tray) report("no tray template " + std::string(kTrayPrefix) + std::to_string(n));
+        if (!tray) {
+            const std::string path = kTrayPrefix + std::to_string(n);
+            const std::string why = content_.whyNoTemplate(path);
+            report("no tray template " + path + (why == "missing" ? "" : ": " + path + ".json is " + why));
+        }
         if (!boxPiece) {
             if (size_t(n) < setup_->Cube.size()) setupProblem({"Cube", std::to_string(n)}, "names no box template for piece " + std::to_string(n));
             else report("no box template in EnterScript.Cube[" + std::to_string(n) + "]");

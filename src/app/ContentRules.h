@@ -39,6 +39,9 @@ public:
     SceneSetup* setup() const;
     // A template by resource path ("Prefabs/SelectCube/TextCube_3"), nullptr when there is none.
     engine::GameObject* templateAt(const std::string& path) const;
+    // Why there is no template at `path`: "missing", or what stands in its file's place ("a
+    // directory, not a regular file").
+    std::string whyNoTemplate(const std::string& path) const;
     // Resource paths (without ".json") of every template below a folder of the assets, sorted.
     std::vector<std::string> templatesUnder(const std::string& folder) const;
     // The content file an object was read from, relative to the assets root ("Scene.json").

@@ -52,6 +52,7 @@ public:
     // its first ": ", else its start.
     const std::string& place() const { return place_; }
     void remove(const std::string& relative) const { ASSERT_TRUE(fs::remove(root_ / relative)) << relative; }
+    void makeFolder(const std::string& relative) const { ASSERT_TRUE(fs::create_directory(root_ / relative)) << relative; }
 
 private:
     std::string read() const {
@@ -102,6 +103,21 @@ TEST(ContentRules, ContentThatWouldCrashOrStickIsRefusedAtStart) {
          "/Scene.json:@: Main Camera/components/EnterScript/Cubes: must name the active object \"Cubes\""},
         {"no start button", [](Copy c) { c.remove("Prefabs/UIs/Btn_GameStart.json"); },
          "/Prefabs/UIs/Btn_GameStart.json: missing: the game opens this screen by its path"},
+        {"a directory where the start button should be",
+         [](Copy c) {
+             c.remove("Prefabs/UIs/Btn_GameStart.json");
+             c.makeFolder("Prefabs/UIs/Btn_GameStart.json");
+         },
+         "/Prefabs/UIs/Btn_GameStart.json: a directory, not a regular file: the game opens this screen by its path"},
+        {"a directory where a tray template should be",
+         [](Copy c) {
+             // Left as it is, to mark the first place that names the piece.
+             c.replace(R"({"index": 9, "Whichclass": "Work"})", R"({"index": 9, "Whichclass": "Work"})");
+             c.remove("Prefabs/SelectCube/TextCube_9.json");
+             c.makeFolder("Prefabs/SelectCube/TextCube_9.json");
+         },
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData/1/haveWhichCubes/0/index: piece 9: no tray template Prefabs/SelectCube/TextCube_9: Prefabs/SelectCube/TextCube_9.json is a directory, not a "
+         "regular file"},
         {"a piece with no template", replace(R"({"index": 9, "Whichclass": "Work"})", R"({"index": 99, "Whichclass": "Work"})"),
          "/Scene.json:@: Main Camera/components/EnterScript/levelData/1/haveWhichCubes/0/index: piece 99: no tray "
          "template Prefabs/SelectCube/TextCube_99"},

@@ -37,6 +37,9 @@ Number fromEnvironment(const char* name, Number fallback, Number min, Number max
 
 class MonkeyTest : public Game {
 protected:
+    // A soak plays millions of frames and reads none of their trace.
+    MonkeyTest() { keptFrames_ = 1; }
+
     const uint32_t seed_ = fromEnvironment<uint32_t>("PACKITUP_MONKEY_SEED", kDefaultSeed, 0, UINT32_MAX);
     const long framesToPlay_ = fromEnvironment<long>("PACKITUP_MONKEY_FRAMES", kDefaultFrames, 1, 1000000000);
     std::mt19937 random_{seed_};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,7 +28,10 @@ class Game : public ::testing::Test {
 protected:
     void SetUp() override {
         auto error = app_.init({.assets = PACKITUP_ASSETS, .seed = 7, .screenWidth = 1080, .screenHeight = 1920,
-                                .trace = [this](const std::string& line) { frames_.push_back(line); }});
+                                .trace = [this](const std::string& line) {
+                                    frames_.push_back(line);
+                                    if (frames_.size() > keptFrames_) frames_.erase(frames_.begin());
+                                }});
         ASSERT_FALSE(error) << error->text;
     }
     void TearDown() override {
@@ -102,7 +106,10 @@ protected:
     }
 
     GameApp app_;
+    // The trace of every frame, or of the latest keptFrames_ of them: a soak of millions of frames
+    // keeps one, so that its memory stays the game's own.
     std::vector<std::string> frames_;
+    size_t keptFrames_ = SIZE_MAX;
     std::string played_;  // every line played so far: the test as a replay file
 };
 
