@@ -65,7 +65,7 @@ class WebKitPage {
     if (answer.value && answer.value.error) throw new Error(`WebKit: ${answer.value.error}: ${answer.value.message}`);
     return answer.value;
   }
-  // The mouse keeps its place and its button between calls, as the spec's input state does.
+  // The mouse keeps its place and its button between calls: WebDriver remembers both for the session.
   pointer(actions) {
     return this.call('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }] });
   }
