@@ -31,13 +31,8 @@ protected:
     }
     // Packs what the bot finds until the next-level screen opens, then presses it.
     void finishLevel() {
-        for (int moves = 0; moves < 40 && !gameReplayHooks().screenOpen("Pel_NextLevel(Clone)"); ++moves) {
-            std::optional<PackMove> move = PlayerBot::bestMove();
-            ASSERT_TRUE(move) << "no piece fits any more at level " << game().whichLevel;
-            ASSERT_TRUE(bringIntoView(move->trayIndex));
-            play(PlayerBot::linesFor(*move, PlayerBot::Hand::Touch));
-        }
-        ASSERT_TRUE(gameReplayHooks().screenOpen("Pel_NextLevel(Clone)")) << "level " << game().whichLevel << " not passed";
+        packUntilTheNextLevel();
+        if (HasFatalFailure()) return;
         play("click Btn_Next");
     }
 

@@ -249,13 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NextButtonTest,
 TEST_P(NextButtonTest, TheNextLevelButtonIsOffTheRowAndAPressOnItTurnsNothing) {
     onScreen(GetParam().width, GetParam().height);
     startLevel();
-    for (int i = 0; i < 40 && !gameReplayHooks().screenOpen("Pel_NextLevel(Clone)"); ++i) {
-        auto move = PlayerBot::bestMove();
-        ASSERT_TRUE(move);
-        ASSERT_TRUE(bringIntoView(move->trayIndex));
-        play(PlayerBot::linesFor(*move, PlayerBot::Hand::Touch));
-    }
-    ASSERT_TRUE(gameReplayHooks().screenOpen("Pel_NextLevel(Clone)"));
+    packUntilTheNextLevel();
+    if (HasFatalFailure()) return;
     const engine::GameObject* button = engine().scene().find("Btn_Next");
     ASSERT_TRUE(button);
     engine::Rect rect;
@@ -304,18 +299,11 @@ protected:
     // The middle of each piece's shapes on screen, in row order.
     std::vector<glm::vec2> middles() {
         std::vector<glm::vec2> found;
-        const engine::Camera& camera = *engine::Camera::main();
         for (const auto& ref : tray().cubes()) {
             glm::vec2 low(1e9f), high(-1e9f);
-            for (int i = 0; i < ref->transform().childCount(); ++i) {
-                auto* shape = ref->transform().child(i)->getComponent<engine::BoxCollider>();
-                if (!shape) continue;
-                for (int corner = 0; corner < 8; ++corner) {
-                    const glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
-                    const glm::vec2 at(camera.worldToScreen(shape->transform().transformPoint(shape->center + sign * shape->size * 0.5f)));
-                    low = glm::min(low, at);
-                    high = glm::max(high, at);
-                }
+            for (const glm::vec2 at : cornersOnScreen(*ref)) {
+                low = glm::min(low, at);
+                high = glm::max(high, at);
             }
             found.push_back((low + high) * 0.5f);
         }

@@ -16,15 +16,6 @@ namespace {
 class HeldPieceTest : public Game {
 protected:
     void startLevel() { play("waitfor screen Btn_GameStart(Clone)\nclick Btn_GameStart(Clone)\nwaitfor state select\nwait 60"); }
-    void passLevel(PlayerBot::Hand hand) {
-        for (int i = 0; i < 40 && !gameReplayHooks().screenOpen("Pel_NextLevel(Clone)"); ++i) {
-            auto move = PlayerBot::bestMove();
-            ASSERT_TRUE(move);
-            ASSERT_TRUE(bringIntoView(move->trayIndex, verb(hand)));
-            play(PlayerBot::linesFor(*move, hand));
-        }
-        ASSERT_TRUE(gameReplayHooks().screenOpen("Pel_NextLevel(Clone)"));
-    }
     static const char* verb(PlayerBot::Hand hand) { return hand == PlayerBot::Hand::Touch ? "touch" : "mouse"; }
     SlectCubes& tray() { return *engine().scene().find("Cubes")->getComponent<SlectCubes>(); }
     // Frames of the trace, from `from` on, in which a piece was held.
@@ -59,7 +50,7 @@ class NextLevelWindowTest : public HeldPieceTest, public ::testing::WithParamInt
 TEST_P(NextLevelWindowTest, APiecePickedAfterTheNextLevelButtonIsGivenUpWhenLetGo) {
     const PlayerBot::Hand hand = GetParam();
     startLevel();
-    passLevel(hand);
+    packUntilTheNextLevel(hand);
     if (HasFatalFailure()) return;
     ASSERT_GT(tray().cubes().size(), 0u) << "no piece left in the tray to pick";
     play("click Btn_Next\nwait 5");

@@ -17,13 +17,8 @@ protected:
     // Starts the level whose talk is under way, packs until the next-level screen opens, presses it.
     void passLevel(PlayerBot::Hand hand) {
         play("waitfor screen Btn_GameStart(Clone)\nclick Btn_GameStart(Clone)\nwaitfor state select\nwait 60");
-        for (int moves = 0; moves < 40 && !screenOpen("Pel_NextLevel(Clone)"); ++moves) {
-            std::optional<PackMove> move = PlayerBot::bestMove();
-            ASSERT_TRUE(move) << "no piece fits any more at level " << game().whichLevel << ", fill " << game().nowHowMuchFull;
-            ASSERT_TRUE(bringIntoView(move->trayIndex, hand == PlayerBot::Hand::Touch ? "touch" : "mouse"));
-            play(PlayerBot::linesFor(*move, hand));
-        }
-        ASSERT_TRUE(screenOpen("Pel_NextLevel(Clone)")) << "level " << game().whichLevel << " not passed; fill " << game().nowHowMuchFull << "\n" << (frames_.empty() ? "" : frames_.back());
+        packUntilTheNextLevel(hand);
+        if (HasFatalFailure()) return;
         play("click Btn_Next");
     }
     bool screenOpen(const std::string& name) { return gameReplayHooks().screenOpen(name); }

@@ -29,15 +29,6 @@ protected:
         }
         return {lowest, highest};
     }
-    void passLevel() {
-        for (int moves = 0; moves < 40 && !gameReplayHooks().screenOpen("Pel_NextLevel(Clone)"); ++moves) {
-            auto move = PlayerBot::bestMove();
-            ASSERT_TRUE(move);
-            ASSERT_TRUE(bringIntoView(move->trayIndex));
-            play(PlayerBot::linesFor(*move, PlayerBot::Hand::Touch));
-        }
-        ASSERT_TRUE(gameReplayHooks().screenOpen("Pel_NextLevel(Clone)"));
-    }
 };
 
 TEST_F(LidTest, TheLidIsAllButGoneOnceItHasSwungOpenAndSolidOnceItHasClosed) {
@@ -49,7 +40,7 @@ TEST_F(LidTest, TheLidIsAllButGoneOnceItHasSwungOpenAndSolidOnceItHasClosed) {
     EXPECT_LT(alphaRange().second, 0.05f);
 
     play("wait 60");
-    passLevel();
+    packUntilTheNextLevel();
     if (HasFatalFailure()) return;
     ASSERT_EQ(alphaRange(), std::make_pair(0.0f, 0.0f));
     play("click Btn_Next\nwait 30");  // half way through the lid's swing shut

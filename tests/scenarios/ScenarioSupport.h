@@ -15,12 +15,15 @@
 #include <gtest/gtest.h>
 
 #include "GameTestSupport.h"
+#include "PlayerBot.h"
 #include "app/GameApp.h"
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
+#include "platform/Camera.h"
 #include "platform/Json.h"
+#include "platform/Physics.h"
 
 namespace scenario {
 
@@ -91,6 +94,19 @@ protected:
         play(std::string(verb) + " up " + at() + "\nwait 40");  // and let the glide run out
         return inView() || (pieceX() > 0.0f && pieceX() < 1080.0f);
     }
+    // Packs what the bot finds, by `hand`, until the next-level screen opens (40 pieces at most);
+    // the test fails where no piece fits any more or the level is not passed.
+    void packUntilTheNextLevel(PlayerBot::Hand hand = PlayerBot::Hand::Touch) {
+        for (int moves = 0; moves < 40 && !gameReplayHooks().screenOpen("Pel_NextLevel(Clone)"); ++moves) {
+            std::optional<PackMove> move = PlayerBot::bestMove();
+            ASSERT_TRUE(move) << "no piece fits any more at level " << game().whichLevel << ", fill " << game().nowHowMuchFull;
+            ASSERT_TRUE(bringIntoView(move->trayIndex, hand == PlayerBot::Hand::Touch ? "touch" : "mouse"));
+            play(PlayerBot::linesFor(*move, hand));
+        }
+        ASSERT_TRUE(gameReplayHooks().screenOpen("Pel_NextLevel(Clone)"))
+            << "level " << game().whichLevel << " not passed; fill " << game().nowHowMuchFull << "\n"
+            << (frames_.empty() ? "" : frames_.back());
+    }
     GameManager& game() { return GameManager::Istance(); }
     engine::Engine& engine() { return app_.engine(); }
 
@@ -103,6 +119,22 @@ protected:
         std::string name = std::string(test->test_suite_name()) + "." + test->name();
         std::replace(name.begin(), name.end(), '/', '-');
         std::ofstream(std::filesystem::path(folder) / (name + ".replay")) << played_;
+    }
+
+    // Where the corners of a piece's hit box show, in screen pixels.
+    static std::vector<glm::vec2> cornersOnScreen(const engine::GameObject& piece) {
+        std::vector<glm::vec2> corners;
+        const engine::Camera& camera = *engine::Camera::main();
+        for (int i = 0; i < piece.transform().childCount(); ++i) {
+            auto* collider = piece.transform().child(i)->getComponent<engine::BoxCollider>();
+            if (!collider) continue;
+            for (int corner = 0; corner < 8; ++corner) {
+                glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+                glm::vec3 world = collider->transform().transformPoint(collider->center + sign * collider->size * 0.5f);
+                corners.push_back(glm::vec2(camera.worldToScreen(world)));
+            }
+        }
+        return corners;
     }
 
     GameApp app_;

@@ -75,22 +75,6 @@ protected:
              "waitfor state select\nwait 60");  // the camera's glide to the close view takes 0.9 s
     }
 
-    // Where the corners of a piece's hit box show, in screen pixels.
-    static std::vector<glm::vec2> cornersOnScreen(engine::GameObject& piece) {
-        std::vector<glm::vec2> corners;
-        const engine::Camera& camera = *engine::Camera::main();
-        for (int i = 0; i < piece.transform().childCount(); ++i) {
-            auto* collider = piece.transform().child(i)->getComponent<engine::BoxCollider>();
-            if (!collider) continue;
-            for (int corner = 0; corner < 8; ++corner) {
-                glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
-                glm::vec3 world = collider->transform().transformPoint(collider->center + sign * collider->size * 0.5f);
-                corners.push_back(glm::vec2(camera.worldToScreen(world)));
-            }
-        }
-        return corners;
-    }
-
     ::testing::AssertionResult whollyInFrame(engine::GameObject& piece) {
         engine::Rect frame = engine::gameViewport();
         auto corners = cornersOnScreen(piece);
