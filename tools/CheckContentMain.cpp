@@ -1,4 +1,5 @@
-// packitup-check-content --assets DIR: checks a game's content; exit 0 clean, 1 problems, 2 usage.
+// packitup-check-content --assets DIR [--strict]: checks a game's content; exit 0 playable, 1
+// problems (or warnings under --strict), 2 usage.
 #include <cstdio>
 #include <string>
 #include <vector>

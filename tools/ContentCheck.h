@@ -1,6 +1,6 @@
 // The content checker: the game's own content rules (app/ContentRules.h, the same the game holds
 // its content to at start), run on an assets folder before anybody plays it, listing every fault
-// rather than stopping at the first.
+// and every warning rather than stopping at the first.
 #pragma once
 
 #include <string>
@@ -14,14 +14,16 @@ namespace tools {
 class LoadedContent;
 
 struct ContentReport {
-    std::vector<std::string> problems;  // one clear line each: FILE:L:C: field/path: why
-    std::string summary;                // one line, when there are none
+    std::vector<std::string> problems;  // what the game refuses, one clear line each: FILE:L:C: field/path: why
+    std::vector<std::string> warnings;  // what it plays as it defines, but its author should know of; the same form
+    std::string summary;                // one line, for content the game starts with
 };
 
 ContentReport checkContent(const LoadedContent& content);
 
-// The whole program: `packitup-check-content --assets DIR`. Writes its lines to `out` and
-// returns the exit code: 0 clean, 1 problems found, 2 a bad command line.
+// The whole program: `packitup-check-content --assets DIR [--strict]`. Writes its lines to `out`
+// (warnings marked "warning: ") and returns the exit code: 0 content the game starts with, 1
+// problems found (or, under --strict, warnings), 2 a bad command line.
 int runCheckContent(const std::vector<std::string>& args, std::string& out);
 
 }  // namespace tools

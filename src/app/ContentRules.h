@@ -22,6 +22,9 @@ constexpr float kTrayCellPitch = 0.14f;
 constexpr int kMaxBottomCells = 10;
 // The flow runs levels 1, 2, 3 and round again.
 constexpr int kLevelCount = 3;
+// The most characters a talk line may show (its tags not counted): at the talk screen's 56-pixel
+// font they fill the five lines that its 920 × 360 reference pixels hold, even in capitals.
+constexpr size_t kLongestTalkLine = 160;
 
 // A piece's cells as the box reads them: x one row, y one floor up, z one column, from the pivot.
 using PieceCells = std::vector<glm::ivec3>;
@@ -39,9 +42,6 @@ public:
     SceneSetup* setup() const;
     // A template by resource path ("Prefabs/SelectCube/TextCube_3"), nullptr when there is none.
     engine::GameObject* templateAt(const std::string& path) const;
-    // Why there is no template at `path`: "missing", or what stands in its file's place ("a
-    // directory, not a regular file").
-    std::string whyNoTemplate(const std::string& path) const;
     // Resource paths (without ".json") of every template below a folder of the assets, sorted.
     std::vector<std::string> templatesUnder(const std::string& folder) const;
     // The content file an object was read from, relative to the assets root ("Scene.json").
@@ -55,14 +55,16 @@ private:
 };
 
 // One broken rule: the file (relative to the assets root), the field as content errors name it
-// (empty when the fault is the file's own) and why.
+// (empty when the fault is the file's own) and why. A warning is content that the game plays as
+// it defines, which its author should still hear of; the rest is refused.
 struct ContentProblem {
     std::string file;
     std::vector<std::string> field;
     std::string why;
+    bool warning = false;
 };
 
-// Every broken rule, in a fixed order (so the first one is the same on every run).
+// Every broken rule, in a fixed order (so the first error is the same on every run).
 std::vector<ContentProblem> checkGameRules(const GameContent& content);
 
 // As a content error: "assets/Scene.json:40:26: Main Camera/components/EnterScript/levelData/0/
@@ -70,6 +72,7 @@ std::vector<ContentProblem> checkGameRules(const GameContent& content);
 engine::ContentError describeProblem(const engine::Resources& resources, const ContentProblem& problem);
 
 // Reads the content and holds it to the rules: what every front end calls before its first frame.
+// The first error refuses the content; the rules' warnings join the loader's in resources().warnings().
 std::optional<engine::ContentError> loadGameContent(engine::Engine& engine);
 
 // The cells a tray template draws: the meshes under its child "Cells", on the tray's cell pitch,

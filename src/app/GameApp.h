@@ -57,7 +57,7 @@ public:
     ~GameApp() { shutdown(); }
 
     // Registers the component types, makes a new game and reads the content; the content's error
-    // when it is malformed (no game then).
+    // when it is malformed (no game then). Its warnings go to stderr, one "content warning:" line each.
     std::optional<engine::ContentError> init(GameOptions options);
     // One frame at the front end's clock reading `now`, in seconds from any origin.
     FrameResult frame(double now);

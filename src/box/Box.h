@@ -52,9 +52,13 @@ public:
     engine::Ref<engine::GameObject> lid;       // the box's lid; set with the scene
 
     static void describe(engine::TypeBuilder<Box>& t) {
-        t.field("unitLength", &Box::unitLength)
+        // The scene sets the box's own parts; only the drag's step has an initial value.
+        t.absentFields(engine::WhenAbsent::Refused)
+            .field("unitLength", &Box::unitLength)
             .field("position", &Box::position)
+            .absentFields(engine::WhenAbsent::Warns)
             .field("sensitivity", &Box::sensitivity)
+            .absentFields(engine::WhenAbsent::Refused)
             .field("Plane", &Box::Plane)
             .field("textCube", &Box::textCube)
             .field("lid", &Box::lid)

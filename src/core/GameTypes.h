@@ -44,7 +44,7 @@ struct CubeInfo {
     Cubeclass Whichclass = Cubeclass::Beach;
 
     static void describe(engine::FieldTable<CubeInfo>& t) {
-        t.field("index", &CubeInfo::index).field("Whichclass", &CubeInfo::Whichclass);
+        t.absentFields(engine::WhenAbsent::Warns).field("index", &CubeInfo::index).field("Whichclass", &CubeInfo::Whichclass);
     }
 };
 
@@ -60,12 +60,15 @@ struct Level {
     Cubeclass LevelClass = Cubeclass::Beach;  // her favoured class in this level
 
     static void describe(engine::FieldTable<Level>& t) {
-        t.field("floorNum", &Level::floorNum)
+        t.absentFields(engine::WhenAbsent::Warns)
+            .field("floorNum", &Level::floorNum)
             .field("columnNum", &Level::columnNum)
             .field("rowNum", &Level::rowNum)
             .field("haveWhichCubes", &Level::haveWhichCubes)
             .field("clearancecondition", &Level::clearancecondition)
+            .absentFields(engine::WhenAbsent::KeepsDefault)  // nothing reads it
             .field("ScenePrefabs", &Level::ScenePrefabs)
+            .absentFields(engine::WhenAbsent::Warns)
             .field("LevelClass", &Level::LevelClass);
     }
 };

@@ -18,7 +18,7 @@ struct Placement {
     glm::vec3 rotation{0.0f};  // world Euler angles, degrees
 
     static void describe(engine::FieldTable<Placement>& t) {
-        t.field("position", &Placement::position).field("rotation", &Placement::rotation);
+        t.absentFields(engine::WhenAbsent::Refused).field("position", &Placement::position).field("rotation", &Placement::rotation);
     }
 };
 

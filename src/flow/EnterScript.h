@@ -14,6 +14,8 @@ class EnterScript : public SceneSetup {
 public:
     static constexpr const char* kTypeName = "EnterScript";
     static void describe(engine::TypeBuilder<EnterScript>& t) {
+        // The scene sets every one of them: the game has no value of its own for any.
+        t.absentFields(engine::WhenAbsent::Refused);
         describeSceneFields(t);
         t.method("RemoveUIs", &EnterScript::RemoveUIs).method("BackFunc", &EnterScript::BackFunc);
     }

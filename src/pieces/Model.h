@@ -11,7 +11,9 @@ public:
 
     Cubeclass m_Class = Cubeclass::Beach;  // the class of this prop, authored with the template
 
-    static void describe(engine::TypeBuilder<Model>& t) { t.field("m_Class", &Model::m_Class); }
+    static void describe(engine::TypeBuilder<Model>& t) {
+        t.absentFields(engine::WhenAbsent::Refused).field("m_Class", &Model::m_Class);
+    }
 
     Cubeclass GetClass() const { return m_Class; }
 };

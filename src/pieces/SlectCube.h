@@ -28,14 +28,21 @@ public:
     Cubeclass m_CubeClass = Cubeclass::Beach;      // chooses the model's class folder
 
     static void describe(engine::TypeBuilder<SlectCube>& t) {
-        t.field("whichCube", &SlectCube::whichCube)
+        // Every field starts at zero or empty where the template leaves it; only those the piece reads
+        // are worth a word when left out.
+        t.absentFields(engine::WhenAbsent::Warns)
+            .field("whichCube", &SlectCube::whichCube)
             .field("HowMonyRadius", &SlectCube::HowMonyRadius)
             .field("Length_1", &SlectCube::Length_1)
             .field("Length_2", &SlectCube::Length_2)
+            .absentFields(engine::WhenAbsent::KeepsDefault)
             .field("t1", &SlectCube::t1)
             .field("t2", &SlectCube::t2)
+            .absentFields(engine::WhenAbsent::Warns)
             .field("whichKindModel", &SlectCube::whichKindModel)
+            .absentFields(engine::WhenAbsent::KeepsDefault)
             .field("HowManyModel", &SlectCube::HowManyModel)
+            .absentFields(engine::WhenAbsent::Warns)
             .field("RadiusPoint", &SlectCube::RadiusPoint)
             .field("m_CubeClass", &SlectCube::m_CubeClass)
             .method("Radius", &SlectCube::Radius)

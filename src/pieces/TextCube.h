@@ -24,7 +24,10 @@ public:
     double t2 = 0.0;  // authored with the template; nothing reads it
 
     static void describe(engine::TypeBuilder<TextCube>& t) {
-        t.field("EachCubePos", &TextCube::EachCubePos)
+        // The cells come with the template; nothing reads the rest, and the box writes the model's path.
+        t.absentFields(engine::WhenAbsent::Refused)
+            .field("EachCubePos", &TextCube::EachCubePos)
+            .absentFields(engine::WhenAbsent::KeepsDefault)
             .field("m_Types", &TextCube::m_Types)
             .field("whichKindModel", &TextCube::whichKindModel)
             .field("t1", &TextCube::t1)

@@ -1,5 +1,6 @@
 #include "platform/GameObject.h"
 
+#include <cstdio>
 #include <map>
 
 namespace engine {
@@ -35,9 +36,15 @@ std::unique_ptr<Component> ComponentType::make() const {
     return component;
 }
 
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 void FieldList::add(const char* name, const Member& member, decltype(Field::load) load, decltype(Field::copy) copy,
-                    decltype(Field::remap) remap) {
-    fields.push_back({name, member, load, copy, remap});
+                    decltype(Field::remap) remap, decltype(Field::value) value) {
+    fields.push_back({name, member, load, copy, remap, value, whenAbsent_});
 }
 
 const FieldList::Field* FieldList::find(std::string_view name) const {
@@ -54,6 +61,12 @@ bool FieldList::loadAll(void* owner, const Json& json, LoadContext& ctx) const {
         bool ok = f ? f->load(*f, owner, value, ctx) : ctx.fail(value, "unknown field");
         ctx.pop();
         if (!ok) return false;
+    }
+    for (const Field& f : fields) {
+        if (f.whenAbsent == WhenAbsent::KeepsDefault || json.find(f.name)) continue;
+        if (f.whenAbsent == WhenAbsent::Refused)
+            return ctx.failAtPath(json, {f.name}, "missing: the game gives it no initial value, so the content sets it");
+        ctx.warn(json, {f.name}, "missing: plays with its initial value, " + f.value(f, owner));
     }
     return true;
 }

@@ -58,7 +58,18 @@ public:
     // Turns a reference object ({"ref": ...} or {"template": ...}) into an object; null gives none.
     bool resolveObject(const Json& value, GameObject*& out);
 
+    // Something the content leaves to the game that plays as defined, but that its author should
+    // know of: where (`at`, the field `path` below the one being read) and why. Loading goes on.
+    struct Warning {
+        TextPosition position;
+        std::string fieldPath;
+        std::string message;
+    };
+    void warn(const Json& at, const std::vector<std::string>& path, const std::string& message);
+    const std::vector<Warning>& warnings() const { return warnings_; }
+
 private:
+    std::vector<Warning> warnings_;
     std::vector<std::string> path_;
     bool failed_ = false;
     std::string message_;
@@ -190,16 +201,13 @@ bool Codec<V>::load(V& out, const Json& json, LoadContext& ctx) {
                 out = V();
                 return true;
             }
+            // resolveObject has made sure that a component it names is there.
             const Json* typeName = json.find("component");
-            Component* component = nullptr;
-            if (typeName) {
-                if (!typeName->isString()) return ctx.fail(*typeName, "expected a component name");
-                component = findComponentByName(*object, typeName->asString());
-            } else {
-                component = getComponentOf<Target>(*object);
-            }
+            Component* component = typeName ? findComponentByName(*object, typeName->asString()) : getComponentOf<Target>(*object);
             auto* typed = dynamic_cast<Target*>(component);
-            if (!typed) return ctx.fail(json, "the referenced object has no such component");
+            if (!typed)
+                return ctx.fail(json, typeName ? "the component named is not of the kind this field holds"
+                                               : "the referenced object has no such component");
             out = V(typed);
         }
         return true;
@@ -223,6 +231,41 @@ void Codec<V>::remap(V& value, const RemapTable& table) {
 
 // --- field tables ------------------------------------------------------------------------------
 
+// A number as messages about content show it: "100", "0.6", "1e+30".
+std::string numberText(double value);
+
+// What loading makes of a field that the content leaves out.
+enum class WhenAbsent {
+    KeepsDefault,  // the engine's own fields: the default their declaration documents, quietly
+    Warns,         // a game field with an initial value of its own: played with it, and a warning names it
+    Refused,       // a game field that only the content sets: a content error
+};
+
+// A field's value as a warning shows it: "100", "true", "Idle", "\"\"", "none", "empty".
+template <class V>
+std::string valueText(const V& value) {
+    if constexpr (std::is_same_v<V, bool>) {
+        return value ? "true" : "false";
+    } else if constexpr (std::is_enum_v<V>) {
+        return enumName(value);
+    } else if constexpr (std::is_arithmetic_v<V>) {
+        return numberText(double(value));
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        return "\"" + value + "\"";
+    } else if constexpr (std::is_same_v<V, glm::vec2> || std::is_same_v<V, glm::vec3> ||
+                         std::is_same_v<V, glm::vec4>) {
+        std::string text = "(";
+        for (int i = 0; i < V::length(); ++i) text += (i ? ", " : "") + numberText(double(value[i]));
+        return text + ")";
+    } else if constexpr (IsVector<V>::value) {
+        return value.empty() ? "empty" : std::to_string(value.size()) + " entries";
+    } else if constexpr (IsRef<V>::value) {
+        return value ? "an object" : "none";
+    } else {
+        return "its initial fields";
+    }
+}
+
 // Whether a field of type V can hold references that a copied hierarchy remaps.
 template <class V>
 constexpr bool holdsReferences() {
@@ -244,16 +287,24 @@ public:
         bool (*load)(const Field&, void* owner, const Json&, LoadContext&);
         void (*copy)(const Field&, void* to, const void* from);
         void (*remap)(const Field&, void* owner, const RemapTable&);  // null when the type holds no references
+        std::string (*value)(const Field&, const void* owner);        // the value, as a warning shows it
+        WhenAbsent whenAbsent;
     };
     std::vector<Field> fields;
 
     void add(const char* name, const Member& member, decltype(Field::load) load, decltype(Field::copy) copy,
-             decltype(Field::remap) remap);
+             decltype(Field::remap) remap, decltype(Field::value) value);
+    // How the fields added from now on load when the content leaves them out.
+    void absentFields(WhenAbsent whenAbsent) { whenAbsent_ = whenAbsent; }
     const Field* find(std::string_view name) const;
-    // Reads a JSON object into `owner`: every member must name a field; absent fields keep their defaults.
+    // Reads a JSON object into `owner`: every member must name a field; an absent field keeps its
+    // initial value, with a warning or a content error as its WhenAbsent says.
     bool loadAll(void* owner, const Json& json, LoadContext& ctx) const;
     void copyAll(void* to, const void* from) const;
     void remapAll(void* owner, const RemapTable& table) const;
+
+private:
+    WhenAbsent whenAbsent_ = WhenAbsent::KeepsDefault;
 };
 
 template <class Owner>
@@ -265,7 +316,11 @@ struct FieldTable : FieldList {
         static_assert(sizeof own == sizeof(Member), "member pointers of every type have one size");
         Member bytes;
         std::memcpy(bytes.data(), &own, sizeof own);
-        add(name, bytes, &loadMember<V>, &copyMember<V>, holdsReferences<V>() ? &remapMember<V> : nullptr);
+        add(name, bytes, &loadMember<V>, &copyMember<V>, holdsReferences<V>() ? &remapMember<V> : nullptr, &memberValue<V>);
+        return *this;
+    }
+    FieldTable& absentFields(WhenAbsent whenAbsent) {
+        FieldList::absentFields(whenAbsent);
         return *this;
     }
 
@@ -302,6 +357,10 @@ private:
     template <class V>
     static void remapMember(const Field& f, void* owner, const RemapTable& t) {
         Codec<V>::remap(static_cast<Owner*>(owner)->*memberOf<V>(f), t);
+    }
+    template <class V>
+    static std::string memberValue(const Field& f, const void* owner) {
+        return valueText(static_cast<const Owner*>(owner)->*memberOf<V>(f));
     }
 };
 
@@ -353,6 +412,12 @@ struct TypeBuilder {
     template <class V, class Base>
     TypeBuilder& field(const char* name, V Base::*member) {
         fields.field(name, member);
+        return *this;
+    }
+    // How the fields declared from now on load when the content leaves them out (the engine's
+    // own keep their defaults quietly unless they say otherwise).
+    TypeBuilder& absentFields(WhenAbsent whenAbsent) {
+        fields.absentFields(whenAbsent);
         return *this;
     }
     TypeBuilder& method(const char* name, void (C::*fn)()) {

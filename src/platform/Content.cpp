@@ -42,6 +42,12 @@ bool LoadContext::failAtField(const Json& fields, const char* key, const std::st
 
 std::string LoadContext::fieldPath() const { return joinFieldPath(path_); }
 
+void LoadContext::warn(const Json& at, const std::vector<std::string>& path, const std::string& message) {
+    std::vector<std::string> segments = path_;
+    segments.insert(segments.end(), path.begin(), path.end());
+    warnings_.push_back({at.position(), joinFieldPath(segments), message});
+}
+
 bool LoadContext::failAtPath(const Json& fields, const std::vector<std::string>& path, const std::string& message) {
     const Json* at = &fields;
     for (const auto& segment : path) {
@@ -99,6 +105,14 @@ bool LoadContext::resolveObject(const Json& value, GameObject*& out) {
     out = ref ? objectAtPath(target.asString()) : templateAt(target.asString());
     if (failed_) return false;  // the template itself was malformed
     if (!out) return fail(target, std::string(ref ? "no object at \"" : "no template at \"") + target.asString() + "\"");
+    // A component named is a promise about the object, whatever the field keeps of it.
+    if (const Json* component = value.find("component")) {
+        if (!component->isString()) return fail(*component, "expected a component name");
+        const std::string& typeName = component->asString();
+        if (!ComponentRegistry::find(typeName)) return fail(*component, "no component type is named \"" + typeName + "\"");
+        if (!findComponentByName(*out, typeName))
+            return fail(*component, "\"" + target.asString() + "\" carries no " + typeName + " component");
+    }
     return true;
 }
 
@@ -196,6 +210,8 @@ public:
             for (size_t i = 0; i < pending.path.size(); ++i) pop();
             if (!ok) return error();
         }
+        for (const Warning& warning : warnings())
+            resources_.warn(contentError(filePath_, warning.position, warning.fieldPath, warning.message));
         return std::nullopt;
     }
 

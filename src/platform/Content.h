@@ -73,6 +73,11 @@ public:
 
     const std::string& root() const { return root_; }
     const ContentFiles& files() const { return *files_; }
+
+    // What the content leaves to the game that plays as defined, but that its author should know
+    // of, in the same format as a content error: found while reading and by the game's own rules.
+    void warn(ContentError warning) { warnings_.push_back(std::move(warning)); }
+    const std::vector<ContentError>& warnings() const { return warnings_; }
     static constexpr const char* kSceneFile = "Scene.json";
 
 private:
@@ -86,6 +91,7 @@ private:
     std::map<std::string, ContentFile> templates_;
     std::map<std::string, bool> missing_;
     ContentFile scene_;
+    std::vector<ContentError> warnings_;
 };
 
 // Reads one content file. A scene file holds {"objects": [...]}; a template file is one object.

@@ -42,7 +42,9 @@ public:
                 std::string file = root_ + "/" + relative;
                 if (entry.isLink)
                     if (std::optional<std::string> linkWhy = linkProblem(file)) return contentError(file, std::nullopt, "", *linkWhy);
-                if (entry.isFolder) {
+                // A folder named like a template file stands in a template's place: it is listed,
+                // so that loading it names it as a folder rather than the template going missing.
+                if (entry.isFolder && !namesJsonFile(entry.name)) {
                     folders.push_back(relative);
                 } else if (namesJsonFile(entry.name)) {
                     paths.push_back(relative.substr(0, relative.size() - 5));

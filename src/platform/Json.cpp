@@ -325,6 +325,9 @@ private:
         if (peek() == '0') {
             advance();
         } else if (digits() == 0) {
+            const std::string_view rest = text_.substr(at_);
+            if (rest.rfind("NaN", 0) == 0 || rest.rfind("Infinity", 0) == 0)
+                return fail("not a number: JSON numbers are finite, and NaN and Infinity are none");
             return fail("unexpected character");
         }
         if (peek() == '.') {

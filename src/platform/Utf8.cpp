@@ -34,6 +34,12 @@ Decoded decodeAt(std::string_view text, std::size_t at) {
     return {code, length, true};
 }
 
+std::size_t codePointCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at += decodeAt(text, at).length) ++count;
+    return count;
+}
+
 void append(std::string& out, char32_t code) {
     if (isSurrogate(code) || code > 0x10FFFF) code = kReplacement;
     if (code < 0x80) {

@@ -21,6 +21,9 @@ struct Decoded {
 // The character that starts at byte `at` (which must be inside the text).
 Decoded decodeAt(std::string_view text, std::size_t at);
 
+// How many characters the text holds, a bad byte counting as one.
+std::size_t codePointCount(std::string_view text);
+
 // Appends the code point's bytes; a surrogate or a value past U+10FFFF appends U+FFFD.
 void append(std::string& out, char32_t code);
 

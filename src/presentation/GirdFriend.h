@@ -28,8 +28,12 @@ class GirdFriend : public engine::Component {
 public:
     static constexpr const char* kTypeName = "GirdFriend";
     static void describe(engine::TypeBuilder<GirdFriend>& t) {
-        t.field("Talkcontent", &GirdFriend::Talkcontent)
+        // The scene sets her lines and the label a skip writes to. The talk finds its own label and
+        // keeps her state, and nothing reads her two places.
+        t.absentFields(engine::WhenAbsent::Refused)
+            .field("Talkcontent", &GirdFriend::Talkcontent)
             .field("text", &GirdFriend::text)
+            .absentFields(engine::WhenAbsent::KeepsDefault)
             .field("text_1", &GirdFriend::text_1)
             .field("TalkPos", &GirdFriend::TalkPos)
             .field("IdlePos", &GirdFriend::IdlePos)

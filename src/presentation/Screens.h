@@ -49,7 +49,9 @@ class Panel_HowMuchFull : public engine::Component {
 public:
     static constexpr const char* kTypeName = "Panel_HowMuchFull";
     static void describe(engine::TypeBuilder<Panel_HowMuchFull>& t) {
-        t.field("m_Slider", &Panel_HowMuchFull::m_Slider).field("Cue_bar", &Panel_HowMuchFull::Cue_bar);
+        t.absentFields(engine::WhenAbsent::Refused)
+            .field("m_Slider", &Panel_HowMuchFull::m_Slider)
+            .field("Cue_bar", &Panel_HowMuchFull::Cue_bar);
     }
 
     engine::Ref<engine::Slider> m_Slider;  // the fill bar, a fill ratio from 0 to 1

@@ -52,7 +52,8 @@ public:
     bool isCoulsDrop = false;  // the piece dragged toward the trash touches the trash can (set by Trash_Can)
 
     static void describe(engine::TypeBuilder<SlectCubes>& t) {
-        t.field("cubeSpace", &SlectCubes::cubeSpace)
+        t.absentFields(engine::WhenAbsent::Warns)
+            .field("cubeSpace", &SlectCubes::cubeSpace)
             .field("moveSpeed", &SlectCubes::moveSpeed)
             .field("CubeMask", &SlectCubes::CubeMask)
             .field("SetMask", &SlectCubes::SetMask)

@@ -1,6 +1,6 @@
-// Content that reads without a syntax error but would crash the game, leave it stuck or leave a
-// level that can never be passed: each is refused before the first frame with the file, line,
-// column and field. Every case is the shipped content with one edit.
+// Content that reads without a syntax error but that no rule of the game gives a meaning to, or
+// that would crash the game or leave it stuck: each is refused before the first frame with the
+// file, line, column and field. Every case is the shipped content with one edit.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -33,20 +33,24 @@ public:
     // Replaces the one place `from` stands in the scene; fails the test when it is not there
     // exactly once, so content that drifted cannot make a case pass without breaking anything.
     void replace(const std::string& from, const std::string& to, const char* value = nullptr) {
-        std::string text = read();
+        replaceIn(engine::Resources::kSceneFile, from, to, value);
+    }
+    // The same in another content file ("Prefabs/PropModel/Small/Beach/Model_1.json").
+    void replaceIn(const std::string& file, const std::string& from, const std::string& to, const char* value = nullptr) {
+        std::string text = read(file);
         size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << "Scene.json holds no " << from;
-        ASSERT_EQ(text.find(from, at + 1), std::string::npos) << "Scene.json holds " << from << " twice";
-        edited(text.replace(at, from.size(), to), at, to, value);
+        ASSERT_NE(at, std::string::npos) << file << " holds no " << from;
+        ASSERT_EQ(text.find(from, at + 1), std::string::npos) << file << " holds " << from << " twice";
+        edited(file, text.replace(at, from.size(), to), at, to, value);
     }
     // Replaces everything from `begin` up to (not including) the `end` that follows it.
     void replaceUpTo(const std::string& begin, const std::string& end, const std::string& to) {
-        std::string text = read();
+        std::string text = read(engine::Resources::kSceneFile);
         size_t from = text.find(begin);
         ASSERT_NE(from, std::string::npos) << "Scene.json holds no " << begin;
         size_t until = text.find(end, from);
         ASSERT_NE(until, std::string::npos) << "Scene.json holds no " << end << " after " << begin;
-        edited(text.replace(from, until - from, to), from, to, nullptr);
+        edited(engine::Resources::kSceneFile, text.replace(from, until - from, to), from, to, nullptr);
     }
     // "LINE:COLUMN" of the value the last edit wrote: `value` within it if given, else what follows
     // its first ": ", else its start.
@@ -55,14 +59,13 @@ public:
     void makeFolder(const std::string& relative) const { ASSERT_TRUE(fs::create_directory(root_ / relative)) << relative; }
 
 private:
-    std::string read() const {
+    std::string read(const std::string& file) const {
         std::stringstream text;
-        text << std::ifstream(root_ / "Scene.json").rdbuf();
+        text << std::ifstream(root_ / file).rdbuf();
         return text.str();
     }
-    void write(const std::string& text) const { std::ofstream(root_ / "Scene.json") << text; }
-    void edited(const std::string& text, size_t at, const std::string& to, const char* within) {
-        write(text);
+    void edited(const std::string& file, const std::string& text, size_t at, const std::string& to, const char* within) {
+        std::ofstream(root_ / file) << text;
         size_t colon = to.find(": ");
         size_t value = at + (within ? to.find(within) : colon == std::string::npos ? 0 : colon + 2);
         size_t lineStart = text.rfind('\n', value - 1);
@@ -82,7 +85,13 @@ std::string startUpError(const std::string& root) {
     return error ? error->text : "";
 }
 
-TEST(ContentRules, TheShippedContentKeepsEveryRule) { EXPECT_EQ(startUpError(SHIPPED_ASSETS), ""); }
+TEST(ContentRules, TheShippedContentKeepsEveryRuleWithoutAWarning) {
+    EXPECT_EQ(startUpError(SHIPPED_ASSETS), "");
+    registerAllComponents();
+    engine::Engine engine({.assetsRoot = SHIPPED_ASSETS, .seed = 1});
+    ASSERT_FALSE(loadGameContent(engine));
+    EXPECT_EQ(engine.resources().warnings().size(), 0u);
+}
 
 TEST(ContentRules, ContentThatWouldCrashOrStickIsRefusedAtStart) {
     using Copy = ShippedCopy&;
@@ -94,8 +103,6 @@ TEST(ContentRules, ContentThatWouldCrashOrStickIsRefusedAtStart) {
     auto replace = [](const char* from, const char* to, const char* value = nullptr) {
         return [=](Copy c) { c.replace(from, to, value); };
     };
-    const char* firstGrid = "\"floorNum\": 2,\n              \"columnNum\": 3,\n              \"rowNum\": 4,\n"
-                            "              \"haveWhichCubes\": [";
     const Case cases[] = {
         {"no box", replace(R"("theBox": {"ref": "Box"})", R"("theBox": null)"),
          "/Scene.json:@: Main Camera/components/EnterScript/theBox: must name the active object \"Box\""},
@@ -108,16 +115,19 @@ TEST(ContentRules, ContentThatWouldCrashOrStickIsRefusedAtStart) {
              c.remove("Prefabs/UIs/Btn_GameStart.json");
              c.makeFolder("Prefabs/UIs/Btn_GameStart.json");
          },
-         "/Prefabs/UIs/Btn_GameStart.json: a directory, not a regular file: the game opens this screen by its path"},
+         "/Prefabs/UIs/Btn_GameStart.json: a directory, not a regular file"},
         {"a directory where a tray template should be",
          [](Copy c) {
-             // Left as it is, to mark the first place that names the piece.
-             c.replace(R"({"index": 9, "Whichclass": "Work"})", R"({"index": 9, "Whichclass": "Work"})");
              c.remove("Prefabs/SelectCube/TextCube_9.json");
              c.makeFolder("Prefabs/SelectCube/TextCube_9.json");
          },
-         "/Scene.json:@: Main Camera/components/EnterScript/levelData/1/haveWhichCubes/0/index: piece 9: no tray template Prefabs/SelectCube/TextCube_9: Prefabs/SelectCube/TextCube_9.json is a directory, not a "
-         "regular file"},
+         "/Prefabs/SelectCube/TextCube_9.json: a directory, not a regular file"},
+        {"a directory where a prop model should be",
+         [](Copy c) {
+             c.remove("Prefabs/PropModel/Small/Beach/Model_1.json");
+             c.makeFolder("Prefabs/PropModel/Small/Beach/Model_1.json");
+         },
+         "/Prefabs/PropModel/Small/Beach/Model_1.json: a directory, not a regular file"},
         {"a piece with no template", replace(R"({"index": 9, "Whichclass": "Work"})", R"({"index": 99, "Whichclass": "Work"})"),
          "/Scene.json:@: Main Camera/components/EnterScript/levelData/1/haveWhichCubes/0/index: piece 99: no tray "
          "template Prefabs/SelectCube/TextCube_99"},
@@ -136,15 +146,8 @@ TEST(ContentRules, ContentThatWouldCrashOrStickIsRefusedAtStart) {
         {"rows past the grid", replace(R"("rowNum": 5,)", R"("rowNum": 65,)"),
          "/Scene.json:@: Main Camera/components/EnterScript/levelData/1/rowNum: the box's grid holds 1 to 64 cells "
          "along each side, not 65"},
-        {"a grid its pieces can never fill",
-         replace(firstGrid, "\"floorNum\": 64, \"columnNum\": 64, \"rowNum\": 64, \"haveWhichCubes\": [", "["),
-         "/Scene.json:@: Main Camera/components/EnterScript/levelData/0/haveWhichCubes: its pieces hold 27 cells, too few to fill more "
-         "than 0.6 of the box's 262144"},
         {"a threshold past a double", replace(R"("clearancecondition": 0.6,)", R"("clearancecondition": 1e400,)"),
          "/Scene.json:@: number out of range"},
-        {"a threshold that passes at once", replace(R"("clearancecondition": 0.6,)", R"("clearancecondition": -1,)"),
-         "/Scene.json:@: Main Camera/components/EnterScript/levelData/0/clearancecondition: -1 is no threshold: the "
-         "level passes once the fill ratio exceeds it, so it lies above 0 and below 1"},
         {"no levels", [](Copy c) { c.replaceUpTo(R"("levelData": [)", R"("GirdFriend": {"ref")", R"("levelData": [], )"); },
          "/Scene.json:@: Main Camera/components/EnterScript/levelData: has 0 entries; the game needs 3, one per level"},
         {"no screen root", replace(R"("mUIs": {"ref": "UIs"})", R"("mUIs": null)"),
@@ -161,6 +164,40 @@ TEST(ContentRules, ContentThatWouldCrashOrStickIsRefusedAtStart) {
         {"a scroll past any speed", replace(R"("moveSpeed": 1.5,)", R"("moveSpeed": 1e38,)"),
          "/Scene.json:@: Cubes/components/SlectCubes/moveSpeed: 1e+38 is out of range: the game plays with values above 0, "
          "up to 20 world units per second"},
+        {"a threshold that is not a number", replace(R"("clearancecondition": 0.6,)", R"("clearancecondition": NaN,)", "NaN"),
+         "/Scene.json:@: not a number: JSON numbers are finite, and NaN and Infinity are none"},
+        {"an infinite threshold", replace(R"("clearancecondition": 0.6,)", R"("clearancecondition": -Infinity,)", "Infinity"),
+         "/Scene.json:@: not a number: JSON numbers are finite, and NaN and Infinity are none"},
+        {"a box without its cell size", replace("\"Box\": {\n          \"unitLength\": 0.15,", "\"Box\": {", "{"),
+         "/Scene.json:@: Box/components/Box/unitLength: missing: the game gives it no initial value, so the content sets it"},
+        {"a flow without its screen root", replace(R"("mUIs": {"ref": "UIs"},)", "", nullptr),
+         "/Scene.json:9:24: Main Camera/components/EnterScript/mUIs: missing: the game gives it no initial value, so the "
+         "content sets it"},
+        {"a prop model without its class",
+         [](Copy c) { c.replaceIn("Prefabs/PropModel/Small/Beach/Model_1.json", R"({"Model": {"m_Class": "Beach"}})", R"({"Model": {}})", "{}"); },
+         "/Prefabs/PropModel/Small/Beach/Model_1.json:@: BeachBall/components/Model/m_Class: missing: the game gives it no "
+         "initial value, so the content sets it"},
+        {"a reference naming a component type there is none of",
+         replace(R"("theBox": {"ref": "Box"})", R"("theBox": {"ref": "Box", "component": "Nope"})", "\"Nope\""),
+         "/Scene.json:@: Main Camera/components/EnterScript/theBox: no component type is named \"Nope\""},
+        {"a reference naming a component its object lacks",
+         replace(R"("theBox": {"ref": "Box"})", R"("theBox": {"ref": "Box", "component": "Camera"})", "\"Camera\""),
+         "/Scene.json:@: Main Camera/components/EnterScript/theBox: \"Box\" carries no Camera component"},
+        {"a talk line longer than the talk screen shows",
+         [](Copy c) {
+             c.replace(R"("Beach trip! Pack my sunglasses and the beach ball, and throw that stinky fish away!",)",
+                       "\"" + std::string(161, 'a') + "\",", "\"a");
+         },
+         "/Scene.json:@: GirdFriend/components/GirdFriend/Talkcontent/0: the line for level 1 has 161 characters; the talk "
+         "screen shows 160 at most"},
+        {"a level scene path that climbs out of the assets",
+         replace(R"("ScenePrefabs": "Prefabs/Levels/BeachTrip",)", R"("ScenePrefabs": "../../etc/passwd",)"),
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData/0/ScenePrefabs: '../../etc/passwd' is no resource "
+         "path: one inside the assets, relative, '/'-separated, without empty, \".\" or \"..\" parts"},
+        {"a level scene path from the root",
+         replace(R"("ScenePrefabs": "Prefabs/Levels/BeachTrip",)", R"("ScenePrefabs": "/etc/passwd",)"),
+         "/Scene.json:@: Main Camera/components/EnterScript/levelData/0/ScenePrefabs: '/etc/passwd' is no resource path: "
+         "one inside the assets, relative, '/'-separated, without empty, \".\" or \"..\" parts"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -165,7 +165,21 @@ TEST_F(ContentTest, TemplatesMayReferToEachOther) {
     EXPECT_EQ(b->getComponent<Probe>()->target.get(), a);
 }
 
+// A component whose fields say, each, what a file that leaves them out gets.
+struct Absentee : Component {
+    static constexpr const char* kTypeName = "Absentee";
+    static void describe(TypeBuilder<Absentee>& t) {
+        t.field("kept", &Absentee::kept)
+            .absentFields(WhenAbsent::Warns)
+            .field("warned", &Absentee::warned)
+            .absentFields(WhenAbsent::Refused)
+            .field("needed", &Absentee::needed);
+    }
+    int kept = 3, warned = 7, needed = 0;
+};
+
 TEST_F(ContentTest, AMalformedFileIsReportedWithItsPlaceAndField) {
+    componentType<Absentee>();
     struct Case {
         std::string scene;
         const char* expected;  // the message after the assets root
@@ -186,6 +200,15 @@ TEST_F(ContentTest, AMalformedFileIsReportedWithItsPlaceAndField) {
         {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"peer\": {\"ref\": \"Box/Child\"}}}, "
          "\"children\": [{\"name\": \"Child\"}]}]}",
          "/Scene.json:1:63: Box/components/Probe/peer: the referenced object has no such component"},
+        // A component a reference names must be there, whatever the field keeps of it.
+        {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"target\": {\"ref\": \"Box\", \"component\": \"Nope\"}}}}]}",
+         "/Scene.json:1:93: Box/components/Probe/target: no component type is named \"Nope\""},
+        {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"target\": {\"ref\": \"Box/Child\", \"component\": \"Probe\"}}}, "
+         "\"children\": [{\"name\": \"Child\"}]}]}",
+         "/Scene.json:1:99: Box/components/Probe/target: \"Box/Child\" carries no Probe component"},
+        {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"peer\": {\"ref\": \"Box/Child\", \"component\": \"Absentee\"}}}, "
+         "\"children\": [{\"name\": \"Child\", \"components\": {\"Absentee\": {\"needed\": 1}}}]}]}",
+         "/Scene.json:1:63: Box/components/Probe/peer: the component named is not of the kind this field holds"},
         {"{\"objects\": [{\"name\": \"Box\", \"colour\": 3}]}", "/Scene.json:1:40: Box/colour: unknown key"},
         {"{\"objects\": [{\"name\": \"Box\", \"children\": [{\"name\": \"Lid\", \"layer\": 40}]}]}",
          "/Scene.json:1:68: Box/Lid/layer: a layer is 0 to 31"},
@@ -196,6 +219,10 @@ TEST_F(ContentTest, AMalformedFileIsReportedWithItsPlaceAndField) {
          "/Scene.json:1:64: number out of range"},
         {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"speed\": -1e400}}}]}",
          "/Scene.json:1:64: number out of range"},
+        {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"speed\": NaN}}}]}",
+         "/Scene.json:1:64: not a number: JSON numbers are finite, and NaN and Infinity are none"},
+        {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"speed\": -Infinity}}}]}",
+         "/Scene.json:1:65: not a number: JSON numbers are finite, and NaN and Infinity are none"},
         {"{\"objects\": [{\"name\": \"Box\", \"components\": {\"Probe\": {\"speed\": 1e39}}}]}",
          "/Scene.json:1:64: Box/components/Probe/speed: number out of range for a float"},
         {"{\"objects\": [{\"name\": \"Box\", \"position\": [0, -1e39, 0]}]}",
@@ -215,6 +242,32 @@ TEST_F(ContentTest, AMalformedFileIsReportedWithItsPlaceAndField) {
         auto error = engine.loadContent();
         ASSERT_TRUE(error) << c.scene;
         EXPECT_EQ(error->text, assets.root() + c.expected);
+        engine_.reset();
+    }
+}
+
+TEST_F(ContentTest, AFieldLeftOutKeepsItsValueQuietlyWithAWarningOrNotAtAllAsItsTypeSays) {
+    componentType<Absentee>();
+    struct Case {
+        const char* fields;
+        const char* error;                  // after the assets root; "" when it loads
+        std::vector<std::string> warnings;  // the same
+    } cases[] = {
+        {R"({"kept": 1, "warned": 2, "needed": 3})", "", {}},
+        {R"({"needed": 3})", "", {"/Scene.json:1:57: Box/components/Absentee/warned: missing: plays with its initial value, 7"}},
+        {R"({"kept": 1, "warned": 2})", "/Scene.json:1:57: Box/components/Absentee/needed: missing: the game gives it no initial value, so the content sets it", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        assets.write("Scene.json", std::string(R"({"objects": [{"name": "Box", "components": {"Absentee": )") + c.fields + "}}]}");
+        Engine& engine = makeEngine();
+        auto error = engine.loadContent();
+        EXPECT_EQ(error ? error->text : "", *c.error ? assets.root() + c.error : "");
+        std::vector<std::string> warnings;
+        for (const ContentError& warning : engine.resources().warnings()) warnings.push_back(warning.text);
+        std::vector<std::string> expected;
+        for (const std::string& warning : c.warnings) expected.push_back(assets.root() + warning);
+        EXPECT_EQ(warnings, expected);
         engine_.reset();
     }
 }

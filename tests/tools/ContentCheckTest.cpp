@@ -17,13 +17,21 @@ namespace {
 
 int check(const std::string& root, std::string& out) { return tools::runCheckContent({"--assets", root}, out); }
 
-// What a front end says when it reads this content before its first frame ("" when it starts).
-std::string startUpError(const std::string& root) {
+// What a front end says when it reads this content before its first frame: its error ("" when it
+// starts) and its warnings.
+struct StartUp {
+    std::string error;
+    std::vector<std::string> warnings;
+};
+StartUp startUp(const std::string& root) {
     registerAllComponents();
     engine::Engine engine({.assetsRoot = root, .seed = 1});
     std::optional<engine::ContentError> error = loadGameContent(engine);
-    return error ? error->text : "";
+    StartUp said{error ? error->text : "", {}};
+    for (const engine::ContentError& warning : engine.resources().warnings()) said.warnings.push_back(warning.text);
+    return said;
 }
+std::string startUpError(const std::string& root) { return startUp(root).error; }
 
 }  // namespace
 
@@ -31,7 +39,8 @@ TEST(ContentCheck, TheFixtureIsClean) {
     ScratchContent content;
     std::string out;
     EXPECT_EQ(check(content.root(), out), 0) << out;
-    EXPECT_NE(out.find("content ok: 3 levels, 2 piece templates, 2 prop models"), std::string::npos) << out;
+    EXPECT_EQ(out, "content ok: 3 levels, 2 piece templates, 2 prop models in 1 kind\n");
+    EXPECT_EQ(startUp(content.root()).warnings, std::vector<std::string>{});
 }
 
 TEST(ContentCheck, EachBrokenPlaceIsNamed) {
@@ -54,11 +63,6 @@ TEST(ContentCheck, EachBrokenPlaceIsNamed) {
          },
          "/Scene.json:48:49: Templates/TextCube_2/components/TextCube/EachCubePos: piece 2: the shapes differ: the tray "
          "template shows (0,0,0) (0,0,1) (1,0,0), the box template packs (0,0,0) (0,1,0) (1,0,0)"},
-        {"the footprint the tray spaces by is wrong",
-         [](const ScratchContent& c) {
-             c.replace("Prefabs/SelectCube/TextCube_2.json", R"("Length_1": 2)", R"("Length_1": 3)");
-         },
-         "TextCube_2/components/SlectCube/Length_1: Length_1/Length_2 are 3/2 but the cells span 2/2"},
         {"a tray cell off the tray's pitch",
          [](const ScratchContent& c) {
              c.replace("Prefabs/SelectCube/TextCube_2.json", R"("position": [0.14, 0.015, 0])",
@@ -68,30 +72,11 @@ TEST(ContentCheck, EachBrokenPlaceIsNamed) {
         {"a box offset that is not a whole cell",
          [](const ScratchContent& c) { c.replace("Scene.json", "[[0, 0, 0]]", "[[0.5, 0, 0]]"); },
          "/Scene.json:45:49: Templates/TextCube_1/components/TextCube/EachCubePos: the offset (0.5, 0, 0) is not a whole cell"},
-        {"a model in the wrong class folder",
-         [](const ScratchContent& c) {
-             c.write("Prefabs/PropModel/Kit/Work/Model_1.json", c.read("Prefabs/PropModel/Kit/Beach/Model_1.json"));
-         },
-         "/Prefabs/PropModel/Kit/Work/Model_1.json:1:83: Ball/components/Model/m_Class: says Beach but the model lies in the "
-         "Work folder"},
         {"a model that carries no class",
          [](const ScratchContent& c) {
              c.replace("Prefabs/PropModel/Kit/Beach/Model_1.json", R"("components": {"Model": {"m_Class": "Beach"}},)", "");
          },
          "/Prefabs/PropModel/Kit/Beach/Model_1.json:1:1: carries no Model component with its class"},
-        {"a class folder that is no class",
-         [](const ScratchContent& c) {
-             c.write("Prefabs/PropModel/Kit/Holiday/Model_1.json", c.read("Prefabs/PropModel/Kit/Beach/Model_1.json"));
-         },
-         "/Prefabs/PropModel/Kit/Holiday/Model_1.json:1:1: \"Holiday\" is no class"},
-        {"a model number that is never drawn",
-         [](const ScratchContent& c) {
-             c.write("Prefabs/PropModel/Kit/Beach/Model_4.json", c.read("Prefabs/PropModel/Kit/Beach/Model_1.json"));
-         },
-         "/Prefabs/PropModel/Kit/Beach/Model_4.json:1:1: only Model_1, Model_2 and Model_3 are ever drawn"},
-        {"a kind without its fallback model",
-         [](const ScratchContent& c) { c.remove("Prefabs/PropModel/Kit/General/Model_1.json"); },
-         "the model kind \"Kit\" has no fallback Prefabs/PropModel/Kit/General/Model_1"},
         {"a level names a piece that has neither template",
          [](const ScratchContent& c) {
              c.replace("Scene.json", R"({"index": 1, "Whichclass": "General"})", R"({"index": 3, "Whichclass": "General"})");
@@ -148,9 +133,6 @@ TEST(ContentCheck, EachBrokenPlaceIsNamed) {
                        R"([{"template": "Prefabs/Levels/Plain"}, {"template": "Prefabs/Levels/Gone"},)");
          },
          "EnterScript/m_Levels/1: no template at \"Prefabs/Levels/Gone\""},
-        {"an empty line for a level",
-         [](const ScratchContent& c) { c.replace("Scene.json", R"(["One.", "Two.", "Three."])", R"(["One.", "", "Three."])"); },
-         "/Scene.json:40:80: GirdFriend/components/GirdFriend/Talkcontent/1: the line for level 2 is empty"},
         {"no line for the last level",
          [](const ScratchContent& c) { c.replace("Scene.json", R"(["One.", "Two.", "Three."])", R"(["One.", "Two."])"); },
          "/Scene.json:40:71: GirdFriend/components/GirdFriend/Talkcontent: has no line for level 3"},
@@ -163,12 +145,6 @@ TEST(ContentCheck, EachBrokenPlaceIsNamed) {
              c.replace("Scene.json", R"("lid": {"ref": "Box/Shell/lid"})", R"("lid": {"ref": "Box/Shell/Lid"})");
          },
          "no active object named \"lid\""},
-        {"packed pieces out of reach of the put-back",
-         [](const ScratchContent& c) { c.replace("Scene.json", R"("SetMask": 64)", R"("SetMask": 128)"); },
-         "/Scene.json:38:114: Cubes/components/SlectCubes/SetMask: leaves out layer 6"},
-        {"a condition no fill can exceed",
-         [](const ScratchContent& c) { c.replace("Scene.json", R"("clearancecondition": 0.5)", R"("clearancecondition": 1)"); },
-         "/Scene.json:15:77: Main Camera/components/EnterScript/levelData/2/clearancecondition: 1 is no threshold"},
         {"a malformed model file",
          [](const ScratchContent& c) { c.write("Prefabs/PropModel/Kit/Beach/Model_2.json", R"({"name": "Broken", )"); },
          "/Prefabs/PropModel/Kit/Beach/Model_2.json:1:20: expected a member name in quotes"},
@@ -190,6 +166,113 @@ TEST(ContentCheck, EachBrokenPlaceIsNamed) {
         std::string startError = startUpError(content.root());
         EXPECT_FALSE(startError.empty()) << c.what;
         EXPECT_EQ(out.substr(0, out.find('\n')), startError) << c.what;
+    }
+}
+
+// Content the game plays as it defines, though not as its author may have meant: the game starts
+// and says so before its first frame, the checker lists it and passes, and --strict refuses it.
+TEST(ContentCheck, WhatPlaysAsDefinedIsAWarning) {
+    struct Case {
+        const char* what;
+        std::function<void(const ScratchContent&)> edit;
+        std::vector<std::string> expected;  // the warnings, each after the assets root
+    };
+    auto inScene = [](const char* from, const char* to) {
+        return [=](const ScratchContent& c) { c.replace("Scene.json", from, to); };
+    };
+    const char* kit = "Prefabs/PropModel/Kit/";
+    const Case cases[] = {
+        {"an empty line for a level", inScene(R"(["One.", "Two.", "Three."])", R"(["One.", "", "Three."])"),
+         {"/Scene.json:40:80: GirdFriend/components/GirdFriend/Talkcontent/1: the line for level 2 is empty, so her talk "
+         "ends at once and the start button follows"}},
+        {"a kind without its fallback model", [=](const ScratchContent& c) { c.remove(std::string(kit) + "General/Model_1.json"); },
+         {"/Prefabs/SelectCube/TextCube_2.json:2:115: TextCube_2/components/SlectCube/whichKindModel: the model kind \"Kit\" "
+          "has no fallback Prefabs/PropModel/Kit/General/Model_1: a piece whose class has no model there shows no prop, and "
+          "packs as General",
+          "/Prefabs/SelectCube/TextCube_1.json:2:115: TextCube_1/components/SlectCube/whichKindModel: the model kind \"Kit\" "
+          "has no fallback Prefabs/PropModel/Kit/General/Model_1: a piece whose class has no model there shows no prop, and "
+          "packs as General"}},
+        {"a fourth level",
+         inScene(R"({"index": 1, "Whichclass": "Party"}]})",
+                 R"({"index": 1, "Whichclass": "Party"}]}, {"floorNum": 1, "columnNum": 1, "rowNum": 1, "clearancecondition": 0.5, )"
+                 R"("LevelClass": "Party", "haveWhichCubes": [{"index": 1, "Whichclass": "Party"}]})"),
+         {"/Scene.json:9:21: Main Camera/components/EnterScript/levelData: has 4 entries; the game plays levels 1 to 3 and "
+         "round again, so entries from 4 on are never used"}},
+        {"a level without pieces",
+         inScene(R"("haveWhichCubes": [{"index": 2, "Whichclass": "Beach"}, {"index": 1, "Whichclass": "General"}])",
+                 R"("haveWhichCubes": [])"),
+         {"/Scene.json:11:29: Main Camera/components/EnterScript/levelData/0/haveWhichCubes: names no pieces, so the tray "
+         "stays empty"}},
+        {"a condition of 0", inScene(R"("clearancecondition": 0.5)", R"("clearancecondition": 0)"),
+         {"/Scene.json:15:77: Main Camera/components/EnterScript/levelData/2/clearancecondition: 0: the level passes once the "
+         "fill ratio exceeds it, so on the first packed cell"}},
+        {"a condition no fill can exceed", inScene(R"("clearancecondition": 0.5)", R"("clearancecondition": 1)"),
+         {"/Scene.json:15:77: Main Camera/components/EnterScript/levelData/2/clearancecondition: 1: the fill ratio never "
+         "exceeds it, so the level never passes and only Restart goes on"}},
+        {"too few pieces to pass", inScene(R"("floorNum": 1, "columnNum": 3, "rowNum": 4)", R"("floorNum": 4, "columnNum": 3, "rowNum": 4)"),
+         {"/Scene.json:16:29: Main Camera/components/EnterScript/levelData/2/haveWhichCubes: its pieces hold 7 cells, too few "
+         "to fill more than 0.5 of the box's 48, so the level never passes and only Restart goes on"}},
+        {"no zeroPos", inScene(R"("zeroPos": {"ref": "Box/Origin"})", R"("zeroPos": null)"),
+         {"/Scene.json:6:72: Main Camera/components/EnterScript/zeroPos: names no object: the game state is handed it and "
+         "never reads it back, so the game plays without it"}},
+        {"a model number that is never drawn",
+         [=](const ScratchContent& c) { c.write(std::string(kit) + "Beach/Model_4.json", c.read(std::string(kit) + "Beach/Model_1.json")); },
+         {"/Prefabs/PropModel/Kit/Beach/Model_4.json:1:1: is never loaded: only Model_1, Model_2 and Model_3 are ever drawn"}},
+        {"a class folder that is no class",
+         [=](const ScratchContent& c) { c.write(std::string(kit) + "Holiday/Model_1.json", c.read(std::string(kit) + "Beach/Model_1.json")); },
+         {"/Prefabs/PropModel/Kit/Holiday/Model_1.json:1:1: is never loaded: \"Holiday\" is no class (Beach, Work, Party, "
+         "General, BadItem, DropUnHappyProp)"}},
+        {"a model in the wrong class folder",
+         [=](const ScratchContent& c) { c.write(std::string(kit) + "Work/Model_1.json", c.read(std::string(kit) + "Beach/Model_1.json")); },
+         {"/Prefabs/PropModel/Kit/Work/Model_1.json:1:83: Ball/components/Model/m_Class: says Beach but the model lies in the "
+         "Work folder: a piece that shows it packs as Beach"}},
+        {"the footprint the tray spaces by is wrong",
+         [](const ScratchContent& c) { c.replace("Prefabs/SelectCube/TextCube_2.json", R"("Length_1": 2)", R"("Length_1": 3)"); },
+         {"/Prefabs/SelectCube/TextCube_2.json:2:79: TextCube_2/components/SlectCube/Length_1: Length_1/Length_2 are 3/2 but "
+         "the cells span 2/2: the row spaces its pieces by them, so this one overlaps or leaves a gap"}},
+        {"a box template without a collision shape",
+         inScene("[0, 0, 1]]}},\n     \"children\": [{\"name\": \"Cell\", \"components\": {\"BoxCollider\": {}}}]}",
+                 "[0, 0, 1]]}},\n     \"children\": [{\"name\": \"Cell\"}]}"),
+         {"/Scene.json:47:5: Templates/TextCube_2: the box template has no collision shape on a direct child, so once packed "
+         "the piece can never be put back"}},
+        {"packed pieces out of reach of the put-back", inScene(R"("SetMask": 64)", R"("SetMask": 128)"),
+         {"/Scene.json:38:114: Cubes/components/SlectCubes/SetMask: leaves out layer 6, so packed pieces can never be put back"}},
+        {"more models counted than there are",
+         [](const ScratchContent& c) {
+             c.replace("Prefabs/SelectCube/TextCube_2.json", R"("HowMonyRadius": 0,)", R"("HowMonyRadius": 0, "HowManyModel": 99,)");
+         },
+         {"/Prefabs/SelectCube/TextCube_2.json:2:83: TextCube_2/components/SlectCube/HowManyModel: is 99, but no class "
+         "folder of Prefabs/PropModel/Kit holds more than 1 model; nothing reads it"}},
+        {"no models counted, which nothing reads",
+         [](const ScratchContent& c) {
+             c.replace("Prefabs/SelectCube/TextCube_2.json", R"("HowMonyRadius": 0,)", R"("HowMonyRadius": 0, "HowManyModel": 0,)");
+         },
+         {}},
+        {"a drag step left to its initial value", inScene(R"("sensitivity": 100,)", ""),
+         {"/Scene.json:28:41: Box/components/Box/sensitivity: missing: plays with its initial value, 100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchContent content;
+        c.edit(content);
+        if (::testing::Test::HasFatalFailure()) return;
+        std::vector<std::string> expected;
+        std::string listed;  // as the checker lists them
+        for (const std::string& line : c.expected) {
+            expected.push_back(content.root() + line);
+            listed += "warning: " + expected.back() + "\n";
+        }
+        const StartUp said = startUp(content.root());
+        EXPECT_EQ(said.error, "");
+        EXPECT_EQ(said.warnings, expected);
+
+        std::string out;
+        EXPECT_EQ(check(content.root(), out), 0) << out;
+        const size_t summary = out.find("content ok: ");
+        ASSERT_NE(summary, std::string::npos) << out;
+        EXPECT_EQ(out.substr(0, summary), listed);
+        std::string strict;
+        EXPECT_EQ(tools::runCheckContent({"--assets", content.root(), "--strict"}, strict), expected.empty() ? 0 : 1) << strict;
     }
 }
 
