@@ -248,6 +248,9 @@ TEST(ContentCheck, WhatPlaysAsDefinedIsAWarning) {
              c.replace("Prefabs/SelectCube/TextCube_2.json", R"("HowMonyRadius": 0,)", R"("HowMonyRadius": 0, "HowManyModel": 0,)");
          },
          {}},
+        {"a level scene path that names nothing, which nothing reads",
+         inScene(R"("clearancecondition": 0.3, "LevelClass": "Beach",)", R"("clearancecondition": 0.3, "LevelClass": "Beach", "ScenePrefabs": "",)"),
+         {}},
         {"a drag step left to its initial value", inScene(R"("sensitivity": 100,)", ""),
          {"/Scene.json:28:41: Box/components/Box/sensitivity: missing: plays with its initial value, 100"}},
     };
