@@ -34,11 +34,20 @@ glm::vec3 eulerFromQuat(const glm::quat& rotation) {
 
 GameObject* Transform::parent() const { return owner_.parent_; }
 
-glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+const glm::mat4& Transform::localToWorld() const {
+    if (worldKnown_) return world_;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
     GameObject* p = parent();
-    return p ? p->transform().localToWorld() * local : local;
+    world_ = p ? p->transform().localToWorld() * local : local;
+    worldKnown_ = true;
+    return world_;
+}
+
+void Transform::moved() {
+    if (!worldKnown_) return;
+    worldKnown_ = false;
+    for (GameObject* child : owner_.children_) child->transform().moved();
 }
 
 glm::vec3 Transform::position() const {
@@ -58,12 +67,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const glm::vec3& world) {
     GameObject* p = parent();
-    localPosition_ = p ? p->transform().inverseTransformPoint(world) : world;
+    setLocalPosition(p ? p->transform().inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(const glm::quat& world) {
     GameObject* p = parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+    setLocalRotation(p ? glm::inverse(p->transform().rotation()) * world : world);
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
@@ -90,12 +99,15 @@ void Transform::setParent(GameObject* newParent, bool keepWorld) {
     }
     owner_.parent_ = newParent;
     if (newParent) newParent->children_.push_back(&owner_);
+    moved();
     if (keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);
         glm::vec3 parentScale = newParent ? newParent->transform().lossyScale() : glm::vec3(1.0f);
+        glm::vec3 scale = localScale_;
         for (int i = 0; i < 3; ++i)
-            if (parentScale[i] != 0.0f) localScale_[i] = worldScale[i] / parentScale[i];
+            if (parentScale[i] != 0.0f) scale[i] = worldScale[i] / parentScale[i];
+        setLocalScale(scale);
     }
 }
 

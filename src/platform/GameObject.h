@@ -31,10 +31,22 @@ public:
     glm::quat localRotation() const { return localRotation_; }
     glm::vec3 localScale() const { return localScale_; }
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
-    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        moved();
+    }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        moved();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        moved();
+    }
+    void setLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation_ = quatFromEuler(degrees);  // already normalised: once more would move its last bits
+        moved();
+    }
 
     // World-space values, derived through the parents.
     glm::vec3 position() const;
@@ -44,7 +56,9 @@ public:
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
     void setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
-    glm::mat4 localToWorld() const;
+    // Worked out once and kept until this transform or one above it changes: most of a scene
+    // stands still from frame to frame, and the renderer and the physics ask for it every frame.
+    const glm::mat4& localToWorld() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
 
@@ -62,10 +76,16 @@ public:
     GameObject& gameObject() const { return owner_; }
 
 private:
+    // This transform, or one above it, changed: the world matrix of this one and of everything
+    // under it must be worked out again. One that is not known yet has nothing known under it.
+    void moved();
+
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable bool worldKnown_ = false;
 };
 
 class Component : public Object {
