@@ -273,12 +273,20 @@ void GlRenderer::drawScene(const render::DrawList& list) {
     drawBatches(list.transparentBatches, list.opaque.size());
 }
 
-// All instances go up in one upload, opaque first, in whole rows of the texture (the last one
-// padded), and only when they changed.
+// All instances, opaque first, in whole rows of the texture (the last one padded). Most of a scene
+// stands still, so an instance whose model is the one the texture holds at its place keeps its
+// normal matrix, and only the rows from the first changed instance to the last go up.
 void GlRenderer::uploadInstances(const render::DrawList& list) {
     instances_.clear();
     for (const auto* items : {&list.opaque, &list.transparent})
         for (const render::MeshInstance& item : *items) {
+            const size_t at = instances_.size();
+            // Compared bit for bit: a model equal by value may hold a -0 where the other has a 0.
+            if (at < uploadedInstances_.size() && std::memcmp(&uploadedInstances_[at].model, &item.model, sizeof item.model) == 0) {
+                const Instance& before = uploadedInstances_[at];
+                instances_.push_back({item.model, {before.normalMatrix[0], before.normalMatrix[1], before.normalMatrix[2]}, item.color});
+                continue;
+            }
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
             instances_.push_back({item.model,
                                   {glm::vec4(normalMatrix[0], 0.0f), glm::vec4(normalMatrix[1], 0.0f),
@@ -289,13 +297,27 @@ void GlRenderer::uploadInstances(const render::DrawList& list) {
     const int perRow = std::min<int>(int(instances_.size()), kInstancesPerRow);
     const int rows = (int(instances_.size()) + kInstancesPerRow - 1) / kInstancesPerRow;
     instances_.resize(size_t(perRow) * size_t(rows), Instance{});
-    if (!differs(instances_, uploadedInstances_)) return;
     if (rows > instanceRowsAllocated_) {
         instanceRowsAllocated_ = std::max(rows, 2 * instanceRowsAllocated_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kInstanceRowTexels, instanceRowsAllocated_, 0, GL_RGBA, GL_FLOAT, nullptr);
+        uploadedInstances_.clear();  // the new texture holds nothing yet
     }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, perRow * kTexelsPerInstance, rows, GL_RGBA, GL_FLOAT, instances_.data());
-    uploadedInstances_ = instances_;
+    // The rows to send: all of them when the layout changed, else those between the first and the
+    // last instance that differ from what the texture holds.
+    int firstRow = 0, lastRow = rows - 1;
+    if (uploadedInstances_.size() == instances_.size()) {
+        const auto same = [&](size_t i) { return std::memcmp(&instances_[i], &uploadedInstances_[i], sizeof(Instance)) == 0; };
+        size_t first = 0, last = instances_.size();
+        while (first < last && same(first)) ++first;
+        if (first == last) return;
+        while (same(last - 1)) --last;
+        firstRow = int(first) / perRow;
+        lastRow = int(last - 1) / perRow;
+    }
+    const size_t firstInstance = size_t(firstRow) * size_t(perRow);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, perRow * kTexelsPerInstance, lastRow - firstRow + 1, GL_RGBA, GL_FLOAT,
+                    instances_.data() + firstInstance);
+    uploadedInstances_.swap(instances_);  // the next frame builds its own from scratch
 }
 
 void GlRenderer::drawBatches(const std::vector<render::MeshBatch>& batches, size_t firstInstance) {
