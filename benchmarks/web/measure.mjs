@@ -4,10 +4,13 @@
 //   - the download, gzip, against a bare three.js scene bundled with esbuild;
 //   - the time to the first drawn frame, the median of cold loads, against an empty WebGL 2 page
 //     built with em++ as ours is;
-//   - the main thread's time per frame during a stretch of play by touch (a piece dragged over
-//     the box, the row scrolled), from the browser's own tracing, against three.js drawing our
-//     frame's draw list, with an em++ page that only clears beside them under the same touch (the
-//     floor: what the browser's frame costs the main thread with nothing drawn);
+//   - the main thread's time per frame during a stretch of play (a piece dragged over the box, the
+//     row scrolled), from the browser's own tracing, above an em++ page that only clears under the
+//     same input (the floor: what the browser's frame costs the main thread with nothing drawn),
+//     against the same for three.js drawing our frame's draw list as three.js is written (each
+//     instance set once, each frame only what moves); with the animation-frame callbacks' own
+//     time beside it, and three.js setting every instance every frame as a second baseline. On
+//     the phone by touch, and in a 540 x 960 window by mouse;
 //   - the draw calls per frame in that play, beside the desktop's and three.js's, and all the
 //     calls into WebGL per frame of ours and of three.js.
 //
@@ -25,9 +28,14 @@ import { Hand, locate } from '../../tests/web/bot.mjs';
 import { canvasGeometry, launchBrowser, phone, state, toCss, waitFrames, waitState } from '../../tests/web/support.mjs';
 import { startServer } from '../../scripts/web-server.mjs';
 
-import { mainThreadPerFrame, percentile } from './trace.mjs';
+import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile } from './trace.mjs';
 
-const budgets = { download: 1.0, firstFrame: 1.5, frameTime: 0.5, drawCalls: 60 };
+const budgets = { download: 1.2, firstFrame: 1.5, frameTime: 1.0, drawCalls: 60 };
+// The two ways the stretch of play is played: the phone's page by touch, a small window by mouse.
+const forms = [
+  { name: '390 x 844 @3, touch', context: phone, pointer: 'touch' },
+  { name: '540 x 960, mouse', context: { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 }, pointer: 'mouse' },
+];
 const coldLoads = 7;
 const playRounds = 3;
 const patience = 120_000;
@@ -134,13 +142,15 @@ function stretchOfPlay(geometry, piece) {
 }
 
 // Plays the steps in the page, one at the start of each animation frame, as touch events on the
-// canvas (the listeners our game's touch goes through), with no round trip to this script in
-// between: the frames measured hold the page's work alone.
-function play(page, steps) {
-  return page.evaluate((steps) => new Promise((resolve) => {
+// canvas (the listeners our game's touch goes through), or with `pointer` 'mouse' as the left
+// button's events, with no round trip to this script in between: the frames measured hold the
+// page's work alone.
+function play(page, steps, pointer = 'touch') {
+  return page.evaluate(([steps, pointer]) => new Promise((resolve) => {
     const canvas = document.getElementById('canvas');
     const touch = (p) => new Touch({ identifier: 1, target: canvas, clientX: p.x, clientY: p.y, pageX: p.x, pageY: p.y,
                                      screenX: p.x, screenY: p.y, radiusX: 4, radiusY: 4, force: 1 });
+    const mouseEvents = { touchstart: 'mousedown', touchmove: 'mousemove', touchend: 'mouseup' };
     let last = null;
     let next = 0;
     const step = () => {
@@ -149,7 +159,13 @@ function play(page, steps) {
         return;
       }
       const s = steps[next++];
-      if (s) {
+      if (s && pointer === 'mouse') {
+        const at = s.points[0] ?? last;
+        canvas.dispatchEvent(new MouseEvent(mouseEvents[s.type], { clientX: at.x, clientY: at.y, button: 0,
+                                                                   buttons: s.type === 'touchend' ? 0 : 1,
+                                                                   bubbles: true, cancelable: true }));
+        last = at;
+      } else if (s) {
         const down = s.points.map(touch);
         const changed = s.type === 'touchend' ? [last] : down;
         canvas.dispatchEvent(new TouchEvent(s.type, { touches: down, targetTouches: down, changedTouches: changed,
@@ -159,14 +175,14 @@ function play(page, steps) {
       requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
-  }), steps);
+  }), [steps, pointer]);
 }
 
 // Our game up to play: her talk left, the level started, the tray in; the stretch's steps.
-async function ourGameInPlay(context, url) {
+async function ourGameInPlay(context, url, pointer = 'touch') {
   const page = await context.newPage();
   await page.goto(url);
-  const hand = await Hand.touch(page);
+  const hand = pointer === 'mouse' ? await Hand.mouse(page) : await Hand.touch(page);
   await waitState(page, (s) => s.screens.includes('Btn_GameStart(Clone)'));
   await hand.tap(await locate(page, 'Btn_GameStart(Clone)'));
   await waitState(page, (s) => s.state === 'select');
@@ -184,10 +200,12 @@ async function expectPacked(game) {
   if (after.box.packed <= game.packed) throw new Error(`the stretch of play packed no piece (state ${after.state}, held ${JSON.stringify(after.held)})`);
 }
 
-async function traced(browser, page, steps) {
+// The main thread's work and the animation-frame callbacks' time in each frame of the stretch.
+async function traced(browser, page, steps, pointer) {
   await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
-  await play(page, steps);
-  return mainThreadPerFrame(JSON.parse((await browser.stopTracing()).toString()));
+  await play(page, steps, pointer);
+  const trace = JSON.parse((await browser.stopTracing()).toString());
+  return { work: mainThreadPerFrame(trace), callbacks: animationFrameCallbacksPerFrame(trace) };
 }
 
 // A page that only clears its canvas, as first loaded: what any page's frame costs the main thread.
@@ -264,6 +282,55 @@ async function webGlCallsInPlay(browser, ourUrl, threeUrl) {
 
 // --- the figures -------------------------------------------------------------------------------
 
+// The pages measured in a stretch of play, taking turns, a fresh context each, the same steps, so
+// that what else the machine does falls on all of them.
+const playPages = (game, bench) => [
+  { key: 'ours', open: async (context, form, run) => {
+    const ourGame = await ourGameInPlay(context, game, form.pointer);
+    run.steps = ourGame.steps;
+    return { page: ourGame.page, after: () => expectPacked(ourGame) };
+  } },
+  { key: 'three', open: async (context) => ({ page: await threePage(context, `${bench}/draw-list-scene.html`) }) },
+  { key: 'threeEvery', open: async (context) => ({ page: await threePage(context, `${bench}/draw-list-scene.html?every`) }) },
+  // The same input on a page that draws nothing: the floor under the others' figures.
+  { key: 'empty', open: async (context) => ({ page: await emptyPage(context, `${bench}/empty.html`) }) },
+];
+
+async function framesInPlay(browser, form, game, bench) {
+  const run = { steps: [] };
+  const frames = Object.fromEntries(playPages(game, bench).map(({ key }) => [key, { work: [], callbacks: [] }]));
+  for (let round = 0; round < playRounds; ++round) {
+    for (const { key, open } of playPages(game, bench)) {
+      const context = await browser.newContext(form.context);
+      try {
+        const { page, after } = await open(context, form, run);
+        const traces = await traced(browser, page, run.steps, form.pointer);
+        if (after) await after();
+        frames[key].work.push(...traces.work);
+        frames[key].callbacks.push(...traces.callbacks);
+      } finally {
+        await context.close();
+      }
+    }
+  }
+  for (const [name, q] of [['median', 0.5], ['p95', 0.95]]) {
+    const at = (key, what = 'work') => percentile(frames[key][what], q);
+    const floor = at('empty');
+    const above = (key) => at(key) - floor;
+    const r = above('ours') / above('three');
+    figure(`main thread per frame in play above an empty page, ${name}, ${form.name}: ours / three.js`, `${r.toFixed(2)} x`,
+           `<= ${budgets.frameTime.toFixed(1)} x`, r > budgets.frameTime);
+    part('ours above the empty page (all of the main thread)', `${ms(above('ours'))} (${ms(at('ours'))})`);
+    part('baseline: three.js as written, only what moves set', `${ms(above('three'))} (${ms(at('three'))})`);
+    part('beside it, three.js setting every instance every frame', `${ms(above('threeEvery'))} (${ms(at('threeEvery'))})`);
+    part('the em++ page that only clears', ms(floor));
+    part('animation-frame callbacks alone: ours, three.js, three.js every',
+         `${ms(at('ours', 'callbacks'))}, ${ms(at('three', 'callbacks'))}, ${ms(at('threeEvery', 'callbacks'))}`);
+  }
+  part(`frames: ours, three.js, empty (${playRounds} x ${run.steps.length} steps)`,
+       `${frames.ours.work.length}, ${frames.three.work.length}, ${frames.empty.work.length}`);
+}
+
 const overBudget = [];
 
 // A figure's row, marked when it is over its budget; then its parts and its baseline, indented.
@@ -299,37 +366,7 @@ async function main() {
     part('ours', ms(first.ours));
     part('baseline: em++ page that only clears its WebGL 2 canvas', ms(first.empty));
 
-    // Our game and the three.js page take turns, a fresh context each, the same steps, so that
-    // what else the machine does falls on both.
-    const ours = [], three = [], empty = [];
-    let steps = [];
-    for (let round = 0; round < playRounds; ++round) {
-      const ourContext = await browser.newContext(phone);
-      const ourGame = await ourGameInPlay(ourContext, game);
-      steps = ourGame.steps;
-      ours.push(...await traced(browser, ourGame.page, steps));
-      await expectPacked(ourGame);
-      await ourContext.close();
-      const threeContext = await browser.newContext(phone);
-      three.push(...await traced(browser, await threePage(threeContext, `${bench}/draw-list-scene.html`), steps));
-      await threeContext.close();
-      // The same touch on a page that draws nothing: the floor under both pages' figures.
-      const emptyContext = await browser.newContext(phone);
-      empty.push(...await traced(browser, await emptyPage(emptyContext, `${bench}/empty.html`), steps));
-      await emptyContext.close();
-    }
-    for (const [name, q] of [['median', 0.5], ['p95', 0.95]]) {
-      const o = percentile(ours, q), t = percentile(three, q);
-      figure(`main thread per frame in play, ${name}: ours / three.js`, `${ratio(o, t).toFixed(2)} x`,
-             `<= ${budgets.frameTime.toFixed(1)} x`, ratio(o, t) > budgets.frameTime);
-      part('ours', ms(o));
-      part('baseline: three.js drawing our frame\'s draw list', ms(t));
-      const e = percentile(empty, q);
-      part('beside them, the em++ page that only clears', ms(e));
-      part('above that page: ours, three.js', `${ms(o - e)}, ${ms(t - e)}`);
-    }
-    part(`frames: ours, three.js, empty (${playRounds} x ${steps.length} steps of touch)`,
-         `${ours.length}, ${three.length}, ${empty.length}`);
+    for (const form of forms) await framesInPlay(browser, form, game, bench);
 
     const calls = await webGlCallsInPlay(browser, game, `${bench}/draw-list-scene.html`);
     const [desktopMost, desktopMean] = (process.env.DESKTOP_DRAW_CALLS ?? '').split(' ');

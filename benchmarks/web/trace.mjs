@@ -33,6 +33,17 @@ function pageMainThread(events) {
 // the canvas's size, the same for any page, and no work of the page's. The partial frames at the
 // two ends of the trace are left out.
 export function mainThreadPerFrame(trace) {
+  return framesOf(trace).map((frame) => frame.work);
+}
+
+// Milliseconds, in each frame of the trace as mainThreadPerFrame counts them, that the page's own
+// animation-frame callbacks ran: the script's part of the frame, without input, style, layout,
+// paint or garbage collection between the callbacks.
+export function animationFrameCallbacksPerFrame(trace) {
+  return framesOf(trace).map((frame) => frame.callbacks);
+}
+
+function framesOf(trace) {
   const events = Array.isArray(trace) ? trace : trace.traceEvents;
   const thread = pageMainThread(events);
   if (!thread) throw new Error('the trace has no animation frames of a page');
@@ -47,19 +58,23 @@ export function mainThreadPerFrame(trace) {
   const commits = onThread.filter((e) => e.ph === 'X' && e.name === 'Commit').sort((a, b) => a.ts - b.ts);
   const work = outer.map((task) => task.dur - commits.filter((c) => c.ts >= task.ts && c.ts < task.ts + task.dur)
     .reduce((sum, c) => sum + c.dur, 0));
-  const animationStarts = onThread.filter((e) => e.name === 'FireAnimationFrame').map((e) => e.ts);
+  const animationFrames = onThread.filter((e) => e.name === 'FireAnimationFrame').sort((a, b) => a.ts - b.ts);
   const framesStart = new Set();
+  const callbacksInTask = new Map();  // outer task index -> its callbacks' time
   let t = 0;
-  for (const start of animationStarts.sort((a, b) => a - b)) {
-    while (t < outer.length && outer[t].ts + outer[t].dur < start) ++t;
-    if (t < outer.length && outer[t].ts <= start) framesStart.add(t);
+  for (const callback of animationFrames) {
+    while (t < outer.length && outer[t].ts + outer[t].dur < callback.ts) ++t;
+    if (t < outer.length && outer[t].ts <= callback.ts) {
+      framesStart.add(t);
+      callbacksInTask.set(t, (callbacksInTask.get(t) ?? 0) + (callback.dur ?? 0));
+    }
   }
   const starts = [...framesStart].sort((a, b) => a - b);
   const perFrame = [];
   for (let i = 0; i + 1 < starts.length; ++i) {
     let time = 0;
     for (let k = starts[i]; k < starts[i + 1]; ++k) time += work[k];
-    perFrame.push(time / 1000);
+    perFrame.push({ work: time / 1000, callbacks: callbacksInTask.get(starts[i]) / 1000 });
   }
   return perFrame;
 }

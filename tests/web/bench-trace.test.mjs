@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { mainThreadPerFrame, percentile } from '../../benchmarks/web/trace.mjs';
+import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile } from '../../benchmarks/web/trace.mjs';
 
 const page = { pid: 7, tid: 1 };
 const names = [
@@ -13,7 +13,7 @@ const names = [
 ];
 // Times in milliseconds here, microseconds in the trace.
 const task = (start, length, thread = page) => ({ ph: 'X', cat: 'toplevel', name: 'ThreadControllerImpl::RunTask', ts: start * 1000, dur: length * 1000, ...thread });
-const animationFrame = (at, thread = page) => ({ ph: 'X', cat: 'devtools.timeline', name: 'FireAnimationFrame', ts: at * 1000, dur: 100, ...thread });
+const animationFrame = (at, thread = page, length = 0.1) => ({ ph: 'X', cat: 'devtools.timeline', name: 'FireAnimationFrame', ts: at * 1000, dur: length * 1000, ...thread });
 const commit = (start, length) => ({ ph: 'X', cat: 'disabled-by-default-devtools.timeline', name: 'Commit', ts: start * 1000, dur: length * 1000, ...page });
 
 const cases = [
@@ -39,6 +39,12 @@ test('the main thread per frame', async (t) => {
       assert.deepEqual(perFrame.map((ms) => Math.round(ms * 1000) / 1000), expected);
     });
   }
+});
+
+test('the animation-frame callbacks per frame: theirs alone, every callback of the frame', () => {
+  const events = [task(0, 4), animationFrame(0.5, page, 1), animationFrame(2, page, 0.5), task(3, 1), task(16, 2),
+                  animationFrame(16.5, page, 0.25), task(32, 1), animationFrame(32.5)];
+  assert.deepEqual(animationFrameCallbacksPerFrame({ traceEvents: [...names, ...events] }), [1.5, 0.25]);
 });
 
 test('a trace without any frame of a page is refused with a message', () => {

@@ -2,9 +2,12 @@
 // for a frame of play (draw-list.json beside this page). One InstancedMesh per mesh kind for the
 // opaque instances and one per kind for the transparent ones (an alpha per instance), the same lights, camera, viewport
 // and background, and the UI's rectangles and labels on top, one mesh each as ours are one draw
-// call each. Every animation frame, as our game rebuilds its list, each instance's transform and
-// colour are set again, and the transparent ones (what a drag moves: the held piece and its
-// guides) move along a small circle.
+// call each. The transparent instances (what a drag moves: the held piece and its guides) move
+// along a small circle.
+//
+// As a three.js program is written, every instance is set once, and each animation frame sets
+// only those that move and uploads only their meshes. With ?every, each frame sets every instance's
+// transform and colour again and uploads them all, as our game rebuilt its whole list.
 import {
   AmbientLight, BufferAttribute, BufferGeometry, Camera, Color, ColorManagement, DataTexture, DirectionalLight,
   DoubleSide, DynamicDrawUsage, InstancedBufferAttribute, InstancedMesh, LinearSRGBColorSpace, Matrix4, Mesh, MeshBasicMaterial,
@@ -153,23 +156,31 @@ function build(list) {
 }
 
 const matrix = new Matrix4(), shift = new Matrix4(), colour = new Color();
+const everyFrame = new URLSearchParams(location.search).has('every');
 
-// The frame at `now`: every instance set again, the moving ones on their circle.
+// Sets one batch's instances: their transforms (the moving ones on their circle) and, with
+// `colours`, their colours and alphas; marks what changed for upload.
+function setInstances({ mesh, instances, transparent }, colours) {
+  instances.forEach((instance, i) => {
+    matrix.fromArray(instance.model);
+    if (transparent) matrix.premultiply(shift);
+    mesh.setMatrixAt(i, matrix);
+    if (!colours) return;
+    mesh.setColorAt(i, colour.fromArray(instance.colour));
+    if (transparent) mesh.geometry.attributes.instanceAlpha.setX(i, instance.colour[3]);
+  });
+  mesh.instanceMatrix.needsUpdate = true;
+  if (!colours) return;
+  mesh.instanceColor.needsUpdate = true;
+  if (transparent) mesh.geometry.attributes.instanceAlpha.needsUpdate = true;
+}
+
+// The frame at `now`: the moving instances set again (with ?every, all of them).
 function draw(list, view, now) {
   const angle = now / 250;
   shift.makeTranslation(0.3 * Math.cos(angle), 0, 0.3 * Math.sin(angle));
-  for (const { mesh, instances, transparent } of view.batches) {
-    instances.forEach((instance, i) => {
-      matrix.fromArray(instance.model);
-      if (transparent) matrix.premultiply(shift);
-      mesh.setMatrixAt(i, matrix);
-      mesh.setColorAt(i, colour.fromArray(instance.colour));
-      if (transparent) mesh.geometry.attributes.instanceAlpha.setX(i, instance.colour[3]);
-    });
-    mesh.instanceMatrix.needsUpdate = true;
-    mesh.instanceColor.needsUpdate = true;
-    if (transparent) mesh.geometry.attributes.instanceAlpha.needsUpdate = true;
-  }
+  for (const batch of view.batches)
+    if (everyFrame || batch.transparent) setInstances(batch, everyFrame);
   const { renderer } = view;
   const pixelRatio = renderer.getPixelRatio();
   const [x, y, w, h] = list.frame;
@@ -191,6 +202,7 @@ fetch('draw-list.json')
   })
   .then((list) => {
     const view = build(list);
+    for (const batch of view.batches) setInstances(batch, true);
     view.renderer.setAnimationLoop((now) => {
       draw(list, view, now);
       ++window.scene.frames;
