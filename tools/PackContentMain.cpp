@@ -1,11 +1,37 @@
-// packitup-pack-content ASSETS OUT: packs what the game reads of the assets folder into the one
-// file the page fetches (game.data), the JSON without its whitespace. Exit 0 done, 1 a content
-// file that cannot be read or written, 2 usage.
+// packitup-pack-content ASSETS OUT: holds the assets folder to the game's content rules, as the
+// programs that read it from disk do at start, then packs what the game reads of it into the one
+// file the page fetches (game.data), the JSON without its whitespace. The page reads only content
+// packed here, so it checks no rule itself. Warnings are printed and the content packed; exit 0
+// done, 1 content that breaks a rule or a file that cannot be read or written, 2 usage.
 #include <cstdio>
 #include <string>
 
+#include "app/ContentRules.h"
 #include "platform/ContentArchive.h"
 #include "platform/OutputFile.h"
+#include "tools/LoadedContent.h"
+
+namespace {
+
+// The game's rules on the folder: false, having said why, when the game would refuse it.
+bool keepsTheRules(const std::string& root) {
+    tools::LoadedContent content(root);
+    if (!content.ok()) {
+        std::fprintf(stderr, "packitup-pack-content: %s\n", content.error().c_str());
+        return false;
+    }
+    for (const engine::ContentError& warning : content.view().resources().warnings())
+        std::fprintf(stderr, "packitup-pack-content: warning: %s\n", warning.text.c_str());
+    bool kept = true;
+    for (const ContentProblem& problem : checkGameRules(content.view())) {
+        const std::string text = describeProblem(content.view().resources(), problem).text;
+        std::fprintf(stderr, "packitup-pack-content: %s%s\n", problem.warning ? "warning: " : "", text.c_str());
+        kept = kept && problem.warning;
+    }
+    return kept;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -13,6 +39,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
+    if (!keepsTheRules(root)) return 1;
     std::optional<engine::ContentError> error;
     std::optional<std::string> packed = engine::packContent(root, *engine::diskContentFiles(root), error);
     if (!packed) {

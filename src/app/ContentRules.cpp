@@ -542,15 +542,15 @@ engine::ContentError describeProblem(const engine::Resources& resources, const C
     return engine::contentError(file, at, engine::joinFieldPath(problem.field), problem.why);
 }
 
-std::optional<engine::ContentError> loadGameContent(engine::Engine& engine) {
-    return engine.loadContent([](const engine::ContentFile& scene, engine::Resources& resources) {
-        std::vector<ContentProblem> problems = checkGameRules(GameContent(scene, resources));
-        for (const ContentProblem& problem : problems)
-            if (!problem.warning) return std::optional<engine::ContentError>(describeProblem(resources, problem));
-        for (const ContentProblem& problem : problems) resources.warn(describeProblem(resources, problem));
-        return std::optional<engine::ContentError>();
-    });
+std::optional<engine::ContentError> gameContentRules(const engine::ContentFile& scene, engine::Resources& resources) {
+    std::vector<ContentProblem> problems = checkGameRules(GameContent(scene, resources));
+    for (const ContentProblem& problem : problems)
+        if (!problem.warning) return describeProblem(resources, problem);
+    for (const ContentProblem& problem : problems) resources.warn(describeProblem(resources, problem));
+    return std::nullopt;
 }
+
+std::optional<engine::ContentError> loadGameContent(engine::Engine& engine) { return engine.loadContent(gameContentRules); }
 
 PieceCells trayTemplateCells(const engine::GameObject& trayTemplate, std::string& problem) {
     PieceCells cells;

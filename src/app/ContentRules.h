@@ -71,8 +71,11 @@ std::vector<ContentProblem> checkGameRules(const GameContent& content);
 // floorNum: ...", the place found by reading the file again.
 engine::ContentError describeProblem(const engine::Resources& resources, const ContentProblem& problem);
 
-// Reads the content and holds it to the rules: what every front end calls before its first frame.
-// The first error refuses the content; the rules' warnings join the loader's in resources().warnings().
+// The rules as the engine's content check: the first error refuses the content, and the warnings
+// join the loader's in resources.warnings(). The programs that read the content from its folder
+// hold it to them before their first frame; packitup-pack-content, before it packs the page's.
+std::optional<engine::ContentError> gameContentRules(const engine::ContentFile& scene, engine::Resources& resources);
+// Reads the content and holds it to the rules.
 std::optional<engine::ContentError> loadGameContent(engine::Engine& engine);
 
 // The cells a tray template draws: the meshes under its child "Cells", on the tray's cell pitch,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/ContentRules.h"
 #include "app/Registration.h"
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
@@ -16,7 +15,7 @@ std::optional<engine::ContentError> GameApp::init(GameOptions options) {
     registerAllComponents();
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = options_.assets, .contentFiles = options_.contentFiles, .seed = options_.seed});
     if (options_.beforeContent) options_.beforeContent(*engine_);
-    if (auto error = options_.checkContentRules ? loadGameContent(*engine_) : engine_->loadContent()) {
+    if (auto error = engine_->loadContent(options_.contentRules)) {
         engine_.reset();
         return error;
     }

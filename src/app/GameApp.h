@@ -35,9 +35,11 @@ struct GameOptions {
     // Runs once the engine exists, before the content is read: where a front end sets up its
     // renderer, so that a GPU that works beside the game's thread builds it while the content loads.
     std::function<void(engine::Engine& engine)> beforeContent{};
-    // Holds the content to the game's rules before the first frame; off only for a scene that is
-    // no game (the runner's own tests).
-    bool checkContentRules = true;
+    // The game's rules that the content is held to before the first frame: gameContentRules
+    // (app/ContentRules.h) in the desktop and headless programs, which read the content from its
+    // folder. None: the page, whose content was held to them when it was packed, and a scene
+    // that is no game (the runner's own tests).
+    engine::ContentCheck contentRules{};
 };
 
 class GameApp {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/ContentRules.h"
 #include "app/GameApp.h"
 #include "platform/OutputFile.h"
 #include "platform/render/DrawListJson.h"
@@ -123,7 +124,8 @@ int main(int argc, char** argv) {
                      .screenWidth = options.screenWidth ? options.screenWidth : kScreenWidth,
                      .screenHeight = options.screenHeight ? options.screenHeight : kScreenHeight,
                      .clock = FrameClock::Fixed,
-                     .replay = std::move(script)};
+                     .replay = std::move(script),
+                     .contentRules = gameContentRules};
     if (trace.isOpen()) game.trace = [&trace](const std::string& line) {
         trace.write(line);
         trace.write("\n");

@@ -46,8 +46,7 @@ protected:
         std::ofstream(root_ / "Scene.json") << kScene;
         engine::componentType<Counter>();
         auto error = app_.init({.assets = root_.string(), .seed = 1, .screenWidth = 540, .screenHeight = 960,
-                                .trace = [this](const std::string& line) { trace_.push_back(line); },
-                                .checkContentRules = false});
+                                .trace = [this](const std::string& line) { trace_.push_back(line); }});
         ASSERT_FALSE(error) << error->text;
     }
     void TearDown() override {
