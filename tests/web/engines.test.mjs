@@ -33,7 +33,7 @@ for (const [engine, open] of engines) {
 
     test('it starts: the loading notice goes, she talks, and the start button begins play', async () => {
       hand = await Hand.mouse(page);
-      assert.equal(await page.evaluate(() => document.getElementById('notice').hidden), true);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('notice')).visibility), 'hidden');
       const s = await startLevel(hand);
       assert.equal(s.state, 'select');
       assert.ok(s.tray.length > 0);

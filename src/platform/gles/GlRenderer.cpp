@@ -18,48 +18,52 @@ namespace {
 
 // --- shader building ---
 
-unsigned compileStage(GLenum stage, const std::string& source, std::string& error) {
+unsigned compileStage(GLenum stage, const std::string& source) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader does not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
     return shader;
 }
 
-unsigned linkProgram(ShaderProgram which, std::string& error) {
+// Compiles and links without asking how it went: asking makes the caller wait, where the browser's
+// GPU process would otherwise compile while this thread goes on (reading the content).
+GlRenderer::PendingProgram startProgram(ShaderProgram which) {
     const char* version = kOpenGlEs ? kWebGlslVersion : kDesktopGlslVersion;
-    GLuint vertex = compileStage(GL_VERTEX_SHADER, vertexShaderSource(which, version), error);
-    if (!vertex) return 0;
-    GLuint fragment = compileStage(GL_FRAGMENT_SHADER, fragmentShaderSource(which, version), error);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    GlRenderer::PendingProgram pending;
+    pending.vertex = compileStage(GL_VERTEX_SHADER, vertexShaderSource(which, version));
+    pending.fragment = compileStage(GL_FRAGMENT_SHADER, fragmentShaderSource(which, version));
+    pending.program = glCreateProgram();
+    glAttachShader(pending.program, pending.vertex);
+    glAttachShader(pending.program, pending.fragment);
+    glLinkProgram(pending.program);
+    return pending;
+}
+
+// The program once linked, or 0 with `error` saying why (the first stage that did not compile).
+unsigned finishProgram(const GlRenderer::PendingProgram& pending, std::string& error) {
     GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(pending.program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("shaders do not link: ") + log;
-        glDeleteProgram(program);
-        return 0;
+        for (GLuint shader : {pending.vertex, pending.fragment}) {
+            GLint compiled = GL_FALSE;
+            glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+            if (compiled == GL_TRUE) continue;
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            error = std::string("shader does not compile: ") + log;
+            break;
+        }
+        if (error.empty()) {
+            glGetProgramInfoLog(pending.program, sizeof log, nullptr, log);
+            error = std::string("shaders do not link: ") + log;
+        }
     }
-    return program;
+    glDeleteShader(pending.vertex);  // the program keeps what it needs
+    glDeleteShader(pending.fragment);
+    if (ok == GL_TRUE) return pending.program;
+    glDeleteProgram(pending.program);
+    return 0;
 }
 
 GLint uniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
@@ -85,7 +89,13 @@ void pointFloats(GLuint location, GLint components, GLsizei stride, size_t offse
 // --- set-up and tear-down ---
 
 GlRenderer::~GlRenderer() {
-    if (!ready_) return;
+    if (!started_) return;
+    for (const PendingProgram& pending : {pendingLit_, pendingUi_}) {  // started and never asked after
+        if (!pending.program) continue;
+        glDeleteShader(pending.vertex);
+        glDeleteShader(pending.fragment);
+        glDeleteProgram(pending.program);
+    }
     glDeleteBuffers(1, &meshVertexBuffer_);
     glDeleteVertexArrays(1, &meshVertexArray_);
     glDeleteBuffers(1, &uiVertexBuffer_);
@@ -96,15 +106,30 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(uiProgram_);
 }
 
+bool GlRenderer::prepare() {
+    if (started_) return failure_.empty();
+    started_ = true;
+    pendingLit_ = startProgram(ShaderProgram::LitMesh);
+    pendingUi_ = startProgram(ShaderProgram::Ui);
+    makeMeshBuffers();
+    makeTextures();
+    makeUiBuffers();  // last: its buffer stays the one bound, for the UI's upload each frame
+    return true;
+}
+
 bool GlRenderer::ensureReady() {
     if (ready_) return true;
-    if (!failure_.empty()) return false;
-    litProgram_ = linkProgram(ShaderProgram::LitMesh, failure_);
-    if (litProgram_) uiProgram_ = linkProgram(ShaderProgram::Ui, failure_);
-    if (!litProgram_ || !uiProgram_) {
+    if (!failure_.empty() || !prepare()) return false;
+    std::string litError, uiError;
+    litProgram_ = finishProgram(pendingLit_, litError);
+    uiProgram_ = finishProgram(pendingUi_, uiError);
+    pendingLit_ = pendingUi_ = {};
+    failure_ = litError.empty() ? uiError : litError;
+    if (!failure_.empty()) {
         Log::line("renderer: " + failure_);
-        if (litProgram_) glDeleteProgram(litProgram_);
-        litProgram_ = 0;
+        for (unsigned program : {litProgram_, uiProgram_})
+            if (program) glDeleteProgram(program);
+        litProgram_ = uiProgram_ = 0;
         return false;
     }
     // What never changes from frame to frame is set once, here.
@@ -124,9 +149,6 @@ bool GlRenderer::ensureReady() {
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    makeMeshBuffers();
-    makeTextures();
-    makeUiBuffers();  // last: its buffer stays the one bound, for the UI's upload each frame
     ready_ = true;
     return true;
 }

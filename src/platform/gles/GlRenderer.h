@@ -29,9 +29,17 @@ public:
     // Draws `list` into the current framebuffer; nothing when the shaders or buffers failed.
     void submit(const render::DrawList& list);
 
-    // Makes the shaders, buffers and textures now rather than in the first frame drawn. Needs a
-    // current GL context; false when the shaders or buffers failed (failure() says why).
-    bool prepare() { return ensureReady(); }
+    // Starts the shaders compiling and makes the buffers and textures now rather than in the first
+    // frame drawn, without waiting for the shaders. Needs a current GL context; false when the
+    // renderer has already failed (failure() says why).
+    bool prepare();
+
+    // A program compiling: its stages, kept until it is asked how it went.
+    struct PendingProgram {
+        unsigned program = 0;
+        unsigned vertex = 0;
+        unsigned fragment = 0;
+    };
 
     // False: frames run without drawing (a window being closed). True by default.
     void setDrawing(bool drawing) { drawing_ = drawing; }
@@ -81,7 +89,9 @@ private:
     void setDepthWrite(bool on);
     void setViewport(int x, int y, int width, int height);
 
-    bool ready_ = false;
+    bool started_ = false;  // prepare() has run
+    bool ready_ = false;    // the shaders are linked and set up: frames can be drawn
+    PendingProgram pendingLit_, pendingUi_;
     bool drawing_ = true;
     std::string failure_;
     render::DrawList list_;  // kept between frames to keep its capacity

@@ -116,6 +116,8 @@ WebCanvas::WebCanvas() {
     theCanvas = this;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
+    // The page has made this context already, with these attributes, to test for WebGL 2
+    // (index.html): asked again, the canvas hands back that one.
     attributes.majorVersion = 2;
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
