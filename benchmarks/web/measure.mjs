@@ -12,7 +12,8 @@
 //     time beside it, and three.js setting every instance every frame as a second baseline. On
 //     the phone by touch, and in a 540 x 960 window by mouse;
 //   - the draw calls per frame in that play, beside the desktop's and three.js's, and all the
-//     calls into WebGL per frame of ours and of three.js.
+//     calls into WebGL per frame of ours and of three.js;
+//   - Lighthouse's four category scores for the page as served (lighthouse.mjs).
 //
 //   node benchmarks/web/measure.mjs WEB_DIR BENCH_DIR
 //
@@ -28,9 +29,11 @@ import { Hand, locate } from '../../tests/web/bot.mjs';
 import { canvasGeometry, launchBrowser, phone, state, toCss, waitFrames, waitState } from '../../tests/web/support.mjs';
 import { startServer } from '../../scripts/web-server.mjs';
 
+import { categories, lighthouseScores } from './lighthouse.mjs';
 import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile } from './trace.mjs';
 
-const budgets = { download: 1.2, firstFrame: 1.5, frameTime: 1.0, drawCalls: 60 };
+const budgets = { download: 1.2, firstFrame: 1.5, frameTime: 1.0, drawCalls: 60,
+                  lighthouse: { performance: 90, accessibility: 95, 'best-practices': 95, seo: 95 } };
 // The two ways the stretch of play is played: the phone's page by touch, a small window by mouse.
 const forms = [
   { name: '390 x 844 @3, touch', context: phone, pointer: 'touch' },
@@ -380,6 +383,16 @@ async function main() {
     part('beside it, three.js drawing our frame\'s draw list', calls.three.drawCalls.mean.toFixed(1));
     part('all WebGL calls per frame (mean): ours, three.js',
          `${calls.ours.calls.mean.toFixed(0)}, ${calls.three.calls.mean.toFixed(0)}`);
+
+    const audit = await lighthouseScores(game);
+    for (const category of categories) {
+      const score = audit.scores[category];
+      figure(`Lighthouse ${category} (mobile, simulated throttling)`, score ?? `none${audit.why ? `: ${audit.why}` : ''}`,
+             `>= ${budgets.lighthouse[category]}`, score === null || score < budgets.lighthouse[category]);
+    }
+    for (const [what, id] of [['largest contentful paint', 'largest-contentful-paint'], ['total blocking time', 'total-blocking-time'],
+                              ['first contentful paint', 'first-contentful-paint'], ['time to interactive', 'interactive']])
+      part(what, audit.audits[id]?.displayValue ?? audit.audits[id]?.errorMessage ?? 'none');
   } finally {
     await browser.close();
     for (const server of [gameServer, benchServer]) {

@@ -25,7 +25,7 @@ export const desktop = { viewport: { width: 1280, height: 800 }, deviceScaleFact
 // Long enough for a slow software-rendered frame rate on a busy machine; nothing here is timed.
 export const patience = 120_000;
 
-function chromiumPath() {
+export function chromiumPath() {
   if (process.env.PACKITUP_CHROMIUM) return process.env.PACKITUP_CHROMIUM;
   try {
     return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
