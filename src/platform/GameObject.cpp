@@ -44,7 +44,14 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
+bool Transform::movedSince(uint64_t moment) const {
+    for (const Transform* at = this; at; at = at->parent() ? &at->parent()->transform() : nullptr)
+        if (at->changedAt_ > moment) return true;
+    return false;
+}
+
 void Transform::moved() {
+    changedAt_ = ++changes_;
     if (!worldKnown_) return;
     worldKnown_ = false;
     for (GameObject* child : owner_.children_) child->transform().moved();

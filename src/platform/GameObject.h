@@ -3,6 +3,7 @@
 // Does not run anything: the frame order lives in Engine.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ public:
         moved();
     }
 
+    // Every change to any transform's placement or parent counts one: a moment to compare with.
+    static uint64_t changesSoFar() { return changes_; }
+    // Whether this transform or one above it has changed since that moment. A new transform has.
+    bool movedSince(uint64_t moment) const;
+
     // World-space values, derived through the parents.
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -86,6 +92,8 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool worldKnown_ = false;
+    static inline uint64_t changes_ = 0;
+    uint64_t changedAt_ = ++changes_;
 };
 
 class Component : public Object {

@@ -269,17 +269,32 @@ bool PhysicsWorld::overlapping(const GameObject& a, const GameObject& b) const {
 }
 
 void PhysicsWorld::placeColliders() {
-    std::erase_if(colliders_, [](const Ref<BoxCollider>& ref) { return !ref.get(); });
+    // The destroyed colliders go, and their kept boxes with them, the others keeping their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (!colliders_[i].get()) continue;
+        if (kept != i) {
+            colliders_[kept] = colliders_[i];
+            keptBoxes_[kept] = keptBoxes_[i];
+        }
+        ++kept;
+    }
+    colliders_.resize(kept);
+    keptBoxes_.resize(kept);
     placed_.clear();
     Placements placements;
     for (uint32_t i = 0; i < colliders_.size(); ++i) {
         BoxCollider* collider = colliders_[i].get();
-        if (!present(&collider->gameObject())) continue;
-        Placed& placed = placed_.emplace_back();
-        place(placed.box, *collider, placements);
-        placed.object = &collider->gameObject();
-        placed.order = i;
-        if (!placed.box.valid) placed_.pop_back();
+        GameObject& object = collider->gameObject();
+        if (!present(&object)) continue;
+        KeptBox& keptBox = keptBoxes_[i];
+        if (!keptBox.placed || object.transform().movedSince(keptBox.placedAt) || keptBox.center != collider->center ||
+            keptBox.size != collider->size) {
+            place(keptBox.box, *collider, placements);
+            keptBox = {keptBox.box, Transform::changesSoFar(), collider->center, collider->size, true};
+        }
+        if (!keptBox.box.valid) continue;
+        placed_.push_back({&keptBox.box, &object, i});
     }
 }
 
@@ -288,16 +303,16 @@ void PhysicsWorld::findContacts() {
     sweep_.clear();
     for (uint32_t i = 0; i < placed_.size(); ++i) sweep_.push_back(i);
     std::sort(sweep_.begin(), sweep_.end(),
-              [this](uint32_t a, uint32_t b) { return placed_[a].box.boundsMin.x < placed_[b].box.boundsMin.x; });
+              [this](uint32_t a, uint32_t b) { return placed_[a].box->boundsMin.x < placed_[b].box->boundsMin.x; });
     candidates_.clear();
     for (size_t i = 0; i < sweep_.size(); ++i) {
         const Placed& a = placed_[sweep_[i]];
         for (size_t j = i + 1; j < sweep_.size(); ++j) {
             const Placed& b = placed_[sweep_[j]];
-            if (b.box.boundsMin.x >= a.box.boundsMax.x) break;
+            if (b.box->boundsMin.x >= a.box->boundsMax.x) break;
             if (a.object == b.object) continue;
-            if (b.box.boundsMin.y >= a.box.boundsMax.y || a.box.boundsMin.y >= b.box.boundsMax.y ||
-                b.box.boundsMin.z >= a.box.boundsMax.z || a.box.boundsMin.z >= b.box.boundsMax.z)
+            if (b.box->boundsMin.y >= a.box->boundsMax.y || a.box->boundsMin.y >= b.box->boundsMax.y ||
+                b.box->boundsMin.z >= a.box->boundsMax.z || a.box->boundsMin.z >= b.box->boundsMax.z)
                 continue;
             candidates_.emplace_back(std::min(sweep_[i], sweep_[j]), std::max(sweep_[i], sweep_[j]));
         }
@@ -311,9 +326,9 @@ void PhysicsWorld::findContacts() {
         Contact contact{Ref<GameObject>(placed_[i].object), Ref<GameObject>(placed_[j].object)};
         contact.key = keyOf(contact.first.id(), contact.second.id());
         if (contains(nextKeys_, contact.key)) continue;  // these objects already touch elsewhere
-        completeAxes(placed_[i].box);
-        completeAxes(placed_[j].box);
-        if (!boxesOverlap(placed_[i].box, placed_[j].box)) continue;
+        completeAxes(*placed_[i].box);
+        completeAxes(*placed_[j].box);
+        if (!boxesOverlap(*placed_[i].box, *placed_[j].box)) continue;
         nextContacts_.push_back(contact);
         insertKey(nextKeys_, contact.key);
     }

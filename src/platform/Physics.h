@@ -85,7 +85,10 @@ public:
     void step(FrameStep step) override;
 
     // Called by BoxCollider::awake: colliders in a live scene, in creation order.
-    void add(BoxCollider& collider) { colliders_.push_back(Ref<BoxCollider>(&collider)); }
+    void add(BoxCollider& collider) {
+        colliders_.push_back(Ref<BoxCollider>(&collider));
+        keptBoxes_.emplace_back();
+    }
     // The registered colliders in creation order (those destroyed since the last step read as none).
     const std::vector<Ref<BoxCollider>>& colliders() const { return colliders_; }
 
@@ -115,9 +118,17 @@ private:
     class Placements;
     static WorldBox worldBox(const BoxCollider& collider, Placements& placements);
     struct Placed {
-        WorldBox box;
+        WorldBox* box = nullptr;  // the collider's kept box: its edges and faces, once worked out, are kept too
         GameObject* object = nullptr;
         uint32_t order = 0;  // index in colliders_
+    };
+    // A collider's box as last placed, kept while neither its object's transform (nor one above
+    // it) nor its own centre and size change: most colliders stand still from step to step.
+    struct KeptBox {
+        WorldBox box;
+        uint64_t placedAt = 0;  // Transform::changesSoFar() when it was placed
+        glm::vec3 center{0.0f}, size{0.0f};
+        bool placed = false;
     };
     // The two objects' handles, lower first, whichever side is named first.
     using PairKey = std::pair<uint64_t, uint64_t>;
@@ -145,6 +156,7 @@ private:
     static void insertKey(std::vector<PairKey>& sortedKeys, const PairKey& key);
 
     std::vector<Ref<BoxCollider>> colliders_;
+    std::vector<KeptBox> keptBoxes_;  // one per collider, at its index
     // Reused every step, so a step allocates nothing once they have grown.
     std::vector<Placed> placed_;
     std::vector<uint32_t> sweep_;
