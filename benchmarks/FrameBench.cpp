@@ -14,7 +14,7 @@
 namespace {
 
 constexpr double kFrameBudgetMicroseconds = 20.0;
-constexpr double kGrowthBudget = 3.0;  // the big grid's frame over level 3's
+constexpr double kGrowthBudget = 1.5;  // the big grid's frame over level 3's
 
 void headlessFrameWhileDragging(benchmark::State& state, bench::BenchLevel level) {
     GameApp app;
@@ -96,13 +96,14 @@ int main(int argc, char** argv) {
     }
     const double third = reporter.median("headlessFrameWhileDragging/level3");
     const double big = reporter.median("headlessFrameWhileDragging/bigGrid");
+    const std::string growthBudget = "<= " + formatted("%.1f", kGrowthBudget) + " x";
     if (third <= 0 || big < 0) {
-        row("frame on 16x16x16, 100 in tray / level 3", "failed", "<= 3 x");
+        row("frame on 16x16x16, 100 in tray / level 3", "failed", growthBudget.c_str());
         status = 1;
     } else {
         const std::string figure =
             "frame on 16x16x16, 100 in tray / level 3 (" + formatted("%.2f", big) + " / " + formatted("%.2f", third) + " us)";
-        row(figure.c_str(), formatted("%.2f x", big / third), "<= 3 x");
+        row(figure.c_str(), formatted("%.2f x", big / third), growthBudget.c_str());
         if (big / third > kGrowthBudget) over();
     }
     return status;
