@@ -107,6 +107,7 @@ void Transform::setParent(GameObject* newParent, bool keepWorld) {
     owner_.parent_ = newParent;
     if (newParent) newParent->children_.push_back(&owner_);
     moved();
+    owner_.activityChanged();
     if (keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);
@@ -138,9 +139,17 @@ Transform& Component::transform() const { return owner_->transform(); }
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    if (!activeKnown_) {
+        activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
+        activeKnown_ = true;
+    }
+    return activeInHierarchy_;
+}
+
+void GameObject::activityChanged() {
+    if (!activeKnown_) return;
+    activeKnown_ = false;
+    for (GameObject* child : children_) child->activityChanged();
 }
 
 void GameObject::attach(std::unique_ptr<Component> component, const ComponentType& type) {

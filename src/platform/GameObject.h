@@ -134,8 +134,13 @@ public:
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
     bool activeSelf() const { return active_; }
+    // Kept until this object or one above it is switched or moves to another parent: the frame
+    // asks it of every component and collider.
     bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    void setActive(bool active) {
+        active_ = active;
+        activityChanged();
+    }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -165,10 +170,14 @@ private:
     friend class Transform;
     friend class Scene;
     void attach(std::unique_ptr<Component> component, const ComponentType& type);
+    // This object, or one above it, was switched or moved to another parent.
+    void activityChanged();
 
     std::string name_;
     int layer_ = 0;
     bool active_ = true;
+    mutable bool activeKnown_ = false;  // activeInHierarchy_ holds the answer; none under an unknown one does
+    mutable bool activeInHierarchy_ = true;
     bool destroying_ = false;
     Scene* scene_ = nullptr;
     Transform transform_{*this};
