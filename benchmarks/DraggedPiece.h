@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "box/Box.h"
 #include "core/GameManager.h"
+#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 
 namespace bench {
@@ -65,7 +66,7 @@ public:
         std::string error;
         auto script = engine::ReplayScript::parse(kToAHeldPiece, error);
         if (!script) return error;
-        if (auto contentError = app.init({.assets = assets, .seed = 1, .screenWidth = 1080, .screenHeight = 1920,
+        if (auto contentError = app.init({.assets = assets, .contentFiles = engine::diskContentFiles(assets), .seed = 1, .screenWidth = 1080, .screenHeight = 1920,
                                           .replay = std::move(script)}))
             return contentError->text;
         if (auto problem = chooseLevel(level)) return problem;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/Registration.h"
+#include "platform/ContentFiles.h"
 
 namespace tools {
 
@@ -18,7 +19,7 @@ LoadedContent::LoadedContent(const std::string& assetsRoot) : root_(assetsRoot) 
         return;
     }
     registerAllComponents();
-    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = assetsRoot, .seed = 1});
+    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = assetsRoot, .contentFiles = engine::diskContentFiles(assetsRoot), .seed = 1});
     if (auto problem = engine_->resources().loadEverything()) {
         error_ = problem->text;
         return;

@@ -33,6 +33,7 @@
 #include "app/ContentRules.h"
 #include "app/GameApp.h"
 #include "app/PeakMemory.h"
+#include "platform/ContentFiles.h"
 #include "platform/OutputFile.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/openal/OpenAlAudio.h"
@@ -266,7 +267,8 @@ int main(int argc, char** argv) {
     // After a script the frame time stays fixed, as the script played it.
     GameApp app;
     const FrameClock clock = script ? FrameClock::Fixed : FrameClock::Wall;
-    if (auto error = app.init({.assets = options.assets, .seed = seed, .clock = clock, .replay = std::move(script),
+    if (auto error = app.init({.assets = options.assets, .contentFiles = engine::diskContentFiles(options.assets),
+                               .seed = seed, .clock = clock, .replay = std::move(script),
                                .contentRules = gameContentRules})) {
         std::fprintf(stderr, "content error: %s\n", error->text.c_str());
         return leaveNothing(2);

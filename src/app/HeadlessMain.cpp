@@ -18,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentRules.h"
 #include "app/GameApp.h"
+#include "platform/ContentFiles.h"
 #include "platform/OutputFile.h"
 #include "platform/render/DrawListJson.h"
 
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     const bool scripted = script.has_value();
     GameApp app;
     GameOptions game{.assets = options.assets,
+                     .contentFiles = engine::diskContentFiles(options.assets),
                      .seed = options.seed,
                      .screenWidth = options.screenWidth ? options.screenWidth : kScreenWidth,
                      .screenHeight = options.screenHeight ? options.screenHeight : kScreenHeight,

@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "platform/ContentFiles.h"
 
 namespace engine {
 
@@ -13,10 +12,9 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : resources_(std::make_unique<Resources>(config.assetsRoot, config.contentFiles ? config.contentFiles
-                                                                                    : diskContentFiles(config.assetsRoot))),
-      scene_(std::make_unique<Scene>()) {
+    : resources_(std::make_unique<Resources>(config.assetsRoot, config.contentFiles)), scene_(std::make_unique<Scene>()) {
     assert(!currentEngine && "one engine at a time");
+    assert(config.contentFiles && "an engine reads its content from somewhere");
     currentEngine = this;
     Time::deltaTime_ = 0.0f;
     Time::time_ = 0.0;

@@ -61,7 +61,8 @@ private:
 
 struct EngineConfig {
     std::string assetsRoot = "assets";
-    // Where the content is read from; none: the folder assetsRoot on disk.
+    // Where the content is read from: the folder assetsRoot on disk (diskContentFiles), or the
+    // page's archive. Required; the caller chooses, so that the page links no disk reader.
     std::shared_ptr<const ContentFiles> contentFiles{};
     std::optional<uint32_t> seed{};  // none: seeded from the clock
 };

@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "platform/ContentFiles.h"
 #include "platform/Json.h"
 #include "platform/render/DrawListJson.h"
 
@@ -49,7 +50,7 @@ protected:
             EXPECT_TRUE(script) << error;
         }
         auto contentError =
-            app_.init({.assets = PACKITUP_ASSETS, .seed = 7, .screenWidth = 780, .screenHeight = 1688, .replay = std::move(script)});
+            app_.init({.assets = PACKITUP_ASSETS, .contentFiles = engine::diskContentFiles(PACKITUP_ASSETS), .seed = 7, .screenWidth = 780, .screenHeight = 1688, .replay = std::move(script)});
         EXPECT_FALSE(contentError) << contentError->text;
         if (!contentError) {
             while (app_.replaying() && app_.frame(0.0) == GameApp::FrameResult::Ran) {}

@@ -13,9 +13,10 @@
 #include "app/GameApp.h"
 #include "platform/ContentFiles.h"
 
-// `files` is where the content is read from; none means the assets folder itself.
+// `files` is where the content is read from; none means the assets folder itself, on disk.
 inline std::vector<std::string> playedTrace(GameApp& app, const std::filesystem::path& replay,
                                             std::shared_ptr<const engine::ContentFiles> files = nullptr) {
+    if (!files) files = engine::diskContentFiles(PACKITUP_ASSETS);
     std::vector<std::string> trace;
     std::string error;
     auto script = readReplayScript(replay.string(), error);

@@ -10,6 +10,7 @@
 #include "app/ReplayHooks.h"
 #include "core/GameManager.h"
 #include "platform/Camera.h"
+#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
 #include "platform/Utf8.h"
@@ -45,7 +46,7 @@ protected:
         std::filesystem::create_directories(root_);
         std::ofstream(root_ / "Scene.json") << kScene;
         engine::componentType<Counter>();
-        auto error = app_.init({.assets = root_.string(), .seed = 1, .screenWidth = 540, .screenHeight = 960,
+        auto error = app_.init({.assets = root_.string(), .contentFiles = engine::diskContentFiles(root_.string()), .seed = 1, .screenWidth = 540, .screenHeight = 960,
                                 .trace = [this](const std::string& line) { trace_.push_back(line); }});
         ASSERT_FALSE(error) << error->text;
     }

@@ -20,6 +20,7 @@
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
 #include "core/GameManager.h"
+#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 #include "platform/Camera.h"
 #include "platform/Json.h"
@@ -30,7 +31,7 @@ namespace scenario {
 class Game : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto error = app_.init({.assets = PACKITUP_ASSETS, .seed = 7, .screenWidth = 1080, .screenHeight = 1920,
+        auto error = app_.init({.assets = PACKITUP_ASSETS, .contentFiles = engine::diskContentFiles(PACKITUP_ASSETS), .seed = 7, .screenWidth = 1080, .screenHeight = 1920,
                                 .trace = [this](const std::string& line) {
                                     frames_.push_back(line);
                                     if (frames_.size() > keptFrames_) frames_.erase(frames_.begin());

@@ -9,6 +9,7 @@
 
 #include "TrayTestSupport.h"
 #include "pieces/Model.h"
+#include "platform/ContentFiles.h"
 #include "tray/TrayBindings.h"
 
 using traytest::near;
@@ -225,7 +226,7 @@ TEST(TrayBindingContent, APressTriggerNamingNoMethodOfItsTargetIsAContentError) 
                                                            "method": "GetBack"}}}]})";
     std::string message;
     {
-        engine::Engine engine(engine::EngineConfig{.assetsRoot = root.string(), .seed = 1});
+        engine::Engine engine(engine::EngineConfig{.assetsRoot = root.string(), .contentFiles = engine::diskContentFiles(root.string()), .seed = 1});
         const auto error = engine.loadContent();
         ASSERT_TRUE(error.has_value());
         message = error->text;
