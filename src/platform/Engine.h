@@ -69,7 +69,7 @@ struct EngineConfig {
 
 class Engine {
 public:
-    explicit Engine(EngineConfig config = {});
+    explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Audio.h"
+#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 #include "platform/Synth.h"
 
@@ -35,7 +36,8 @@ private:
 
 class AudioTest : public ::testing::Test {
 protected:
-    Engine engine_;
+    // The sound needs no content: the folder is never read.
+    Engine engine_{{.contentFiles = diskContentFiles("assets")}};
     Audio& audio() { return engine_.service<Audio>(); }
 };
 
