@@ -6,29 +6,20 @@
 #include <cstdio>
 #include <string>
 
-#include "app/ContentRules.h"
 #include "platform/ContentArchive.h"
 #include "platform/OutputFile.h"
+#include "tools/ContentCheck.h"
 #include "tools/LoadedContent.h"
 
 namespace {
 
-// The game's rules on the folder: false, having said why, when the game would refuse it.
+// The game's rules on the folder, as the content checker holds it to them: false, having said
+// why, when the game would refuse it.
 bool keepsTheRules(const std::string& root) {
-    tools::LoadedContent content(root);
-    if (!content.ok()) {
-        std::fprintf(stderr, "packitup-pack-content: %s\n", content.error().c_str());
-        return false;
-    }
-    for (const engine::ContentError& warning : content.view().resources().warnings())
-        std::fprintf(stderr, "packitup-pack-content: warning: %s\n", warning.text.c_str());
-    bool kept = true;
-    for (const ContentProblem& problem : checkGameRules(content.view())) {
-        const std::string text = describeProblem(content.view().resources(), problem).text;
-        std::fprintf(stderr, "packitup-pack-content: %s%s\n", problem.warning ? "warning: " : "", text.c_str());
-        kept = kept && problem.warning;
-    }
-    return kept;
+    const tools::ContentReport report = tools::checkContent(tools::LoadedContent(root));
+    for (const std::string& line : report.warnings) std::fprintf(stderr, "packitup-pack-content: warning: %s\n", line.c_str());
+    for (const std::string& line : report.problems) std::fprintf(stderr, "packitup-pack-content: %s\n", line.c_str());
+    return report.problems.empty();
 }
 
 }  // namespace
