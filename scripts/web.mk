@@ -21,8 +21,9 @@ HOT := $(addprefix src/,platform/Engine.cpp platform/Scene.cpp platform/GameObje
 SPEED_OPT ?= -O2
 SIZE_OPT ?= -Oz -flto
 LINK_OPT ?= -Oz -flto
-# The renderer is built for OpenGL ES 3.0, which is WebGL 2. Nothing of ours throws, so no unwinding code.
-CXXFLAGS := -std=c++20 -fno-exceptions -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
+# The renderer is built for OpenGL ES 3.0, which is WebGL 2. Nothing of ours throws, so no unwinding
+# code, and nothing asks a type its name or casts by it, so no run-time type information.
+CXXFLAGS := -std=c++20 -fno-exceptions -fno-rtti -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
             -Isrc -isystem $(OBJ)/include -MMD -MP
 # WebGL 2 only, the browser only, no exceptions of ours. The canvas, its context and the input
 # come through html5.h, without Emscripten's GLFW layer, and no file system: the page hands the

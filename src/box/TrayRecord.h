@@ -10,6 +10,7 @@
 
 class TrayRecord : public engine::Component {
 public:
+    using ComponentKinds = engine::Kinds<TrayRecord>;  // the tray derives from it
     // Parallel to the box's setCube and whichCubePos: entry i is the template number of packed piece i.
     std::vector<int32_t> SetCubes;
 };

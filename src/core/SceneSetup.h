@@ -24,6 +24,7 @@ struct Placement {
 
 class SceneSetup : public engine::Component {
 public:
+    using ComponentKinds = engine::Kinds<SceneSetup>;  // the flow's component derives from it
     // Set with the scene; the code never assigns them.
     engine::Ref<engine::GameObject> theBox;             // the box, carrying Box
     engine::Ref<engine::GameObject> Cubes;              // the tray, carrying SlectCubes

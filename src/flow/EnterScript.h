@@ -13,6 +13,7 @@ class SlectCubes;
 class EnterScript : public SceneSetup {
 public:
     static constexpr const char* kTypeName = "EnterScript";
+    using ComponentKinds = engine::Kinds<EnterScript, SceneSetup>;
     static void describe(engine::TypeBuilder<EnterScript>& t) {
         // The scene sets every one of them: the game has no value of its own for any.
         t.absentFields(engine::WhenAbsent::Refused);

@@ -1,5 +1,6 @@
 #include "platform/GameObject.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -86,6 +87,14 @@ Component* findComponentByName(GameObject& object, const std::string& typeName) 
     for (const auto& c : object.components())
         if (c->type().name == typeName) return c.get();
     return nullptr;
+}
+
+bool ComponentType::is(const char* kind) const {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+bool isComponentOfKind(const Component* component, const char* kind) {
+    return component && component->type().is(kind);
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/ComponentKind.h"
 #include "platform/Json.h"
 #include "platform/Ref.h"
 
@@ -133,6 +134,8 @@ const char* componentTypeNameOf(const Component& component);
 template <class T>
 T* getComponentOf(GameObject& object);  // defined with GameObject
 Component* findComponentByName(GameObject& object, const std::string& typeName);
+// Whether there is a component and its class is the kind tagged or derives from it (Kinds).
+bool isComponentOfKind(const Component* component, const char* kind);
 
 template <class V>
 struct Codec {
@@ -204,11 +207,11 @@ bool Codec<V>::load(V& out, const Json& json, LoadContext& ctx) {
             // resolveObject has made sure that a component it names is there.
             const Json* typeName = json.find("component");
             Component* component = typeName ? findComponentByName(*object, typeName->asString()) : getComponentOf<Target>(*object);
-            auto* typed = dynamic_cast<Target*>(component);
-            if (!typed)
+            const bool fits = std::is_same_v<Target, Component> ? component != nullptr : isComponentOfKind(component, &componentKind<Target>);
+            if (!fits)
                 return ctx.fail(json, typeName ? "the component named is not of the kind this field holds"
                                                : "the referenced object has no such component");
-            out = V(typed);
+            out = V(static_cast<Target*>(component));
         }
         return true;
     } else if constexpr (IsRecord<V>::value) {
@@ -386,6 +389,10 @@ struct ComponentType {
     void (*copyFields)(Component&, const Component&) = nullptr;
     void (*remapFields)(Component&, const RemapTable&) = nullptr;
     std::vector<ComponentMethod> methods;
+    // The tags of the classes a component of this type is: its own, then those of the component
+    // classes it derives from (see Kinds).
+    std::vector<const char*> kinds;
+    bool is(const char* kind) const;
     // Whether the class has an update() of its own. The frame calls no other: the base's does
     // nothing, and most components (meshes, colliders) would only cost a walk up their parents.
     bool updates = true;
@@ -456,6 +463,9 @@ const ComponentType& componentType() {
         static ComponentType made;
         static typename TypeBuilder<C>::FieldsTest test = nullptr;
         made.name = C::kTypeName;
+        // A class that inherits its base's ComponentKinds would pass for its base alone.
+        static_assert(kKindsStartWithSelf<C, typename KindsOf<C>::type>, "a class deriving from a component class names its own ComponentKinds");
+        made.kinds = KindsOf<C>::type::tags();
         made.create = [] { return std::unique_ptr<Component>(new C()); };
         // &C::update names the class that declares it: Component's own unless C or a base overrides it.
         made.updates = !std::is_same_v<decltype(&C::update), void (Component::*)()>;

@@ -5,6 +5,7 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/euler_angles.hpp>
 
+#include "platform/ComponentType.h"
 #include "platform/Scene.h"
 
 namespace engine {
@@ -150,6 +151,10 @@ void GameObject::activityChanged() {
     if (!activeKnown_) return;
     activeKnown_ = false;
     for (GameObject* child : children_) child->activityChanged();
+}
+
+bool Component::isKind(const char* kind) const {
+    return type_->is(kind);
 }
 
 void GameObject::attach(std::unique_ptr<Component> component, const ComponentType& type) {

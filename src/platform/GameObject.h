@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/ComponentKind.h"
 #include "platform/Ref.h"
 
 namespace engine {
@@ -111,9 +112,15 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     const ComponentType& type() const { return *type_; }
+    // Whether this component is of class T, or of a class that names T among its kinds.
+    template <class T>
+    bool is() const {
+        return isKind(&componentKind<T>);
+    }
     bool started() const { return started_; }
 
 private:
+    bool isKind(const char* kind) const;
     friend class GameObject;
     friend class Scene;
     friend struct ComponentType;
@@ -153,7 +160,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (c->is<T>()) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>

@@ -41,6 +41,7 @@ glm::vec2 alignmentPoint(TextAlignment alignment);
 class Text : public Component {
 public:
     static constexpr const char* kTypeName = "Text";
+    using ComponentKinds = Kinds<Text>;  // RichText derives from it
     static void describe(TypeBuilder<Text>& t);
 
     std::string text;                        // UTF-8
@@ -71,6 +72,7 @@ struct TextRun {
 class RichText : public Text {
 public:
     static constexpr const char* kTypeName = "RichText";
+    using ComponentKinds = Kinds<RichText, Text>;
     static void describe(TypeBuilder<RichText>& t);
 
     // The text as a player reads it: without the tags that took effect.

@@ -19,6 +19,7 @@
 class SlectCubes : public TrayRecord {
 public:
     static constexpr const char* kTypeName = "SlectCubes";
+    using ComponentKinds = engine::Kinds<SlectCubes, TrayRecord>;
 
     // Where ReStart puts the tray: its home position.
     static constexpr glm::vec3 kHomePosition{0.58f, 1.6f, 0.58f};

@@ -32,12 +32,14 @@ namespace boxtest {
 // The flow controller's authored fields under its real type name, without the flow itself.
 struct TestSetup : SceneSetup {
     static constexpr const char* kTypeName = "EnterScript";
+    using ComponentKinds = engine::Kinds<TestSetup, SceneSetup>;
     static void describe(engine::TypeBuilder<TestSetup>& t) { describeSceneFields(t); }
 };
 
 // The tray as far as the box knows it: the record of template numbers.
 struct TestTray : TrayRecord {
     static constexpr const char* kTypeName = "TestTray";
+    using ComponentKinds = engine::Kinds<TestTray, TrayRecord>;
 };
 
 

@@ -136,6 +136,7 @@ TEST_F(SceneTest, AnObjectMarkedForDestructionStillUpdatesUntilTheFrameEnds) {
 // A probe under another name: its update is the one it inherits from Probe.
 struct InheritedProbe : Probe {
     static constexpr const char* kTypeName = "InheritedProbe";
+    using ComponentKinds = Kinds<InheritedProbe, Probe>;
 };
 // Starts, and has no update of its own: the frame has nothing to call on it.
 struct StartOnly : Component {

@@ -22,6 +22,7 @@ inline std::vector<std::string>& journal() {
 
 struct Probe : engine::Component {
     static constexpr const char* kTypeName = "Probe";
+    using ComponentKinds = engine::Kinds<Probe>;  // InheritedProbe derives from it
     static void describe(engine::TypeBuilder<Probe>& t) {
         t.field("label", &Probe::label)
             .field("speed", &Probe::speed)

@@ -45,6 +45,7 @@ struct Handled {
 // it sets the state from whether the box holds a piece and runs the game manager's tick; its
 // handlers give a picked piece to the box and cancel it in the box and then in the tray.
 struct TestFlow : SceneSetup {
+    using ComponentKinds = engine::Kinds<TestFlow, SceneSetup>;
     static constexpr const char* kTypeName = "EnterScript";
     static void describe(engine::TypeBuilder<TestFlow>& t) { describeSceneFields(t); }
 

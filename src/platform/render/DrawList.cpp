@@ -120,8 +120,8 @@ void collectScene(DrawList& list) {
 
 void addLabel(DrawList& list, const Text& text, const Rect& rect, float scale) {
     const std::size_t first = list.glyphs.size();
-    if (const auto* rich = dynamic_cast<const RichText*>(&text)) {
-        layoutText(rich->runs(), text.fontSize, scale, text.alignment, rect, list.glyphs);
+    if (text.is<RichText>()) {
+        layoutText(static_cast<const RichText&>(text).runs(), text.fontSize, scale, text.alignment, rect, list.glyphs);
     } else {
         const std::vector<TextRun> plain{TextRun{.text = text.text, .bold = false, .color = text.color}};
         layoutText(plain, text.fontSize, scale, text.alignment, rect, list.glyphs);
