@@ -97,6 +97,7 @@ GlRenderer::~GlRenderer() {
         glDeleteProgram(pending.program);
     }
     glDeleteBuffers(1, &meshVertexBuffer_);
+    glDeleteBuffers(1, &meshIndexBuffer_);
     glDeleteVertexArrays(1, &meshVertexArray_);
     glDeleteBuffers(1, &uiVertexBuffer_);
     glDeleteVertexArrays(1, &uiVertexArray_);
@@ -153,19 +154,26 @@ bool GlRenderer::ensureReady() {
     return true;
 }
 
-// Every primitive is made once, into one buffer that one vertex array reads, bound for good.
+// Every primitive is made once, into one vertex buffer and one index buffer that one vertex array
+// reads, bound for good. WebGL 2 draws no indices from a base vertex, so each primitive's indices
+// count from the start of the one buffer.
 void GlRenderer::makeMeshBuffers() {
     std::vector<render::MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
     for (size_t i = 0; i < meshes_.size(); ++i) {
-        const std::vector<render::MeshVertex> mesh = render::primitiveTriangles(Mesh(i));
-        meshes_[i] = {int(vertices.size()), int(mesh.size())};
-        vertices.insert(vertices.end(), mesh.begin(), mesh.end());
+        const render::IndexedMesh mesh = render::primitiveMesh(Mesh(i));
+        meshes_[i] = {int(indices.size()), int(mesh.indices.size())};
+        for (std::uint16_t index : mesh.indices) indices.push_back(std::uint16_t(vertices.size() + index));
+        vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
     }
     glGenVertexArrays(1, &meshVertexArray_);
     glGenBuffers(1, &meshVertexBuffer_);
+    glGenBuffers(1, &meshIndexBuffer_);
     glBindVertexArray(meshVertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, meshVertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(render::MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint16_t)), indices.data(), GL_STATIC_DRAW);
     pointFloats(0, 3, sizeof(render::MeshVertex), offsetof(render::MeshVertex, position));
     pointFloats(1, 3, sizeof(render::MeshVertex), offsetof(render::MeshVertex, normal));
 }
@@ -348,7 +356,8 @@ void GlRenderer::drawBatches(const std::vector<render::MeshBatch>& batches, size
     for (const render::MeshBatch& batch : batches) {
         const MeshRange& mesh = meshes_[size_t(batch.mesh)];
         glUniform1i(firstInstanceLocation_, GLint(firstInstance + batch.first));
-        glDrawArraysInstanced(GL_TRIANGLES, mesh.firstVertex, mesh.vertexCount, GLsizei(batch.count));
+        const auto* firstIndex = reinterpret_cast<const void*>(size_t(mesh.firstIndex) * sizeof(std::uint16_t));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, firstIndex, GLsizei(batch.count));
         ++drawCallsIssued_;
     }
 }

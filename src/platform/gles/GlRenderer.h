@@ -49,10 +49,11 @@ public:
     const render::DrawList& drawList() const { return list_; }
 
 private:
-    // Where each primitive's triangles start in the one mesh vertex buffer.
+    // Where each primitive's triangles start in the one mesh index buffer, and how many
+    // indices they take (three a triangle).
     struct MeshRange {
-        int firstVertex = 0;
-        int vertexCount = 0;
+        int firstIndex = 0;
+        int indexCount = 0;
     };
     // One instance as the lit shader reads it from the instance texture: RGBA texels.
     struct Instance {
@@ -103,6 +104,7 @@ private:
     int screenSizeLocation_ = -1;
     unsigned meshVertexArray_ = 0;
     unsigned meshVertexBuffer_ = 0;
+    unsigned meshIndexBuffer_ = 0;
     std::array<MeshRange, 6> meshes_{};  // by Mesh
     unsigned instanceTexture_ = 0;
     int instanceRowsAllocated_ = 0;

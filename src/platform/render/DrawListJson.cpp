@@ -37,15 +37,15 @@ void writeLights(JsonWriter& json) {
 }
 
 void writeGeometry(JsonWriter& json, Mesh mesh) {
-    const std::vector<MeshVertex> vertices = primitiveTriangles(mesh);
+    const IndexedMesh indexed = primitiveMesh(mesh);
     json.key(enumName(mesh)).open('{').key("positions").open('[');
-    for (const MeshVertex& vertex : vertices)
+    for (const MeshVertex& vertex : indexed.vertices)
         for (int i = 0; i < 3; ++i) json.floatNumber(vertex.position[i]);
     json.close(']').key("normals").open('[');
-    for (const MeshVertex& vertex : vertices)
+    for (const MeshVertex& vertex : indexed.vertices)
         for (int i = 0; i < 3; ++i) json.floatNumber(vertex.normal[i]);
     json.close(']').key("indices").open('[');
-    for (size_t i = 0; i < vertices.size(); ++i) json.number(double(i));
+    for (std::uint16_t index : indexed.indices) json.number(double(index));
     json.close(']').close('}');
 }
 

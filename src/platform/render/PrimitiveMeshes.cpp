@@ -1,6 +1,8 @@
 #include "platform/render/PrimitiveMeshes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::render {
 
@@ -125,6 +127,19 @@ std::vector<MeshVertex> primitiveTriangles(Mesh mesh) {
         case Mesh::Quad: return quad();
     }
     return {};
+}
+
+IndexedMesh primitiveMesh(Mesh mesh) {
+    IndexedMesh out;
+    for (const MeshVertex& vertex : primitiveTriangles(mesh)) {
+        // Vertices are the same when their bits are: the shared one then draws exactly as each
+        // did. A few hundred distinct ones at most, looked through once at start.
+        const auto same = [&](const MeshVertex& kept) { return std::memcmp(&kept, &vertex, sizeof vertex) == 0; };
+        const auto at = std::find_if(out.vertices.begin(), out.vertices.end(), same);
+        out.indices.push_back(std::uint16_t(at - out.vertices.begin()));
+        if (at == out.vertices.end()) out.vertices.push_back(vertex);
+    }
+    return out;
 }
 
 }  // namespace engine::render

@@ -1,5 +1,7 @@
 // The draw list built from a small scene: which meshes, particles and UI pieces it holds, in which
 // order, and the draw calls that submitting it takes.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -343,7 +345,8 @@ TEST_F(DrawListTest, ItsJsonHoldsEveryInstanceGlyphAndMatrixAsBuiltAndTheVertice
     }
     EXPECT_EQ(particles, 3u);
 
-    // The vertices of Cube, Sphere and Quad (the confetti), and of no other kind.
+    // The vertices of Cube, Sphere and Quad (the confetti), and of no other kind: each distinct
+    // vertex once, and indices that give back every triangle, bit for bit and in order.
     const Json* geometries = json.find("geometries");
     ASSERT_TRUE(geometries && geometries->isObject());
     std::vector<std::string> kinds;
@@ -351,16 +354,23 @@ TEST_F(DrawListTest, ItsJsonHoldsEveryInstanceGlyphAndMatrixAsBuiltAndTheVertice
         kinds.push_back(kind);
         Mesh mesh = Mesh::Cube;
         while (kind != enumName(mesh)) mesh = Mesh(int(mesh) + 1);
-        std::vector<float> positions, normals;
-        for (const render::MeshVertex& vertex : render::primitiveTriangles(mesh)) {
-            positions.insert(positions.end(), {vertex.position.x, vertex.position.y, vertex.position.z});
-            normals.insert(normals.end(), {vertex.normal.x, vertex.normal.y, vertex.normal.z});
-        }
-        EXPECT_EQ(floatsOf(geometry.find("positions")), positions) << kind;
-        EXPECT_EQ(floatsOf(geometry.find("normals")), normals) << kind;
+        const std::vector<float> positions = floatsOf(geometry.find("positions"));
+        const std::vector<float> normals = floatsOf(geometry.find("normals"));
         const std::vector<float> indices = floatsOf(geometry.find("indices"));
-        ASSERT_EQ(indices.size(), positions.size() / 3) << kind;
-        for (size_t i = 0; i < indices.size(); ++i) ASSERT_EQ(indices[i], float(i)) << kind;
+        const std::vector<render::MeshVertex> triangles = render::primitiveTriangles(mesh);
+        ASSERT_EQ(normals.size(), positions.size()) << kind;
+        ASSERT_EQ(indices.size(), triangles.size()) << kind;
+        for (size_t i = 0; i < indices.size(); ++i) {
+            const size_t at = size_t(indices[i]) * 3;
+            ASSERT_LT(at, positions.size()) << kind;
+            const glm::vec3 position(positions[at], positions[at + 1], positions[at + 2]);
+            const glm::vec3 normal(normals[at], normals[at + 1], normals[at + 2]);
+            ASSERT_EQ(std::memcmp(&position, &triangles[i].position, sizeof position), 0) << kind << " index " << i;
+            ASSERT_EQ(std::memcmp(&normal, &triangles[i].normal, sizeof normal), 0) << kind << " index " << i;
+        }
+        if (mesh == Mesh::Sphere) {
+            EXPECT_LT(positions.size() / 3, triangles.size() / 4) << "a sphere's vertices are shared";
+        }
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"Cube", "Sphere", "Quad"}));
 
