@@ -35,5 +35,6 @@ std::string packingFault() {
             if (!recorded.insert({int(cell.x), int(cell.y), int(cell.z)}).second) return "two packed pieces share a cell";
     // Between the next-level button and the next build there is no grid, and the record is empty.
     if (!box->m_Box.empty() && filled != recorded) return "the filled cells are not the packed pieces' cells";
+    if (box->filledShare() != box->ComputeBox()) return "the box's count of its filled cells is not the grid's";
     return "";
 }

@@ -78,8 +78,16 @@ public:
     void Init();
     // Destroys the packed pieces: every child of the box after its three fixed ones.
     void Clear();
-    // Filled cells over all cells, 0 to 1; 0 while the grid is empty.
+    // Filled cells over all cells, 0 to 1; 0 while the grid is empty. Counts them anew.
     float ComputeBox() const;
+    // The same share from the count the box keeps as it fills and frees its cells, which is
+    // what the frame reads: the grid's cells change only through the box's own operations.
+    float filledShare() const;
+    // Sets a cell, one-based; false outside m_Box.
+    bool setCell(int column, int row, int floor, int32_t value);
+    // Empties the grid until the next build (the next-level button): it then reads as empty
+    // and takes no piece.
+    void EmptyGrid();
     // World centre of the cell (column pos.x, row pos.y, floor pos.z). Linear, no bounds.
     glm::vec3 GetPos(glm::vec3 pos) const;
     // (column, row, floor) of a world point, each truncated toward zero.
@@ -136,6 +144,6 @@ private:
     // A plain copy of `original` at its world position and rotation, with no parent.
     engine::GameObject* copyAtTemplatePlace(const engine::GameObject& original);
     TextCube* heldPiece() const;
-    // Sets a cell, one-based; false outside m_Box.
-    bool setCell(int column, int row, int floor, int32_t value);
+    // The cells of m_Box that hold 1, kept by setCell, Init and EmptyGrid.
+    int64_t filledCells_ = 0;
 };

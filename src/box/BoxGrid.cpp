@@ -56,6 +56,7 @@ void Box::Init() {
     if (sensibleSizes)
         m_Box.assign(size_t(floorNum),
                      std::vector<std::vector<int32_t>>(size_t(columnNum), std::vector<int32_t>(size_t(rowNum), 0)));
+    filledCells_ = 0;
 
     setCube.clear();
     whichCubePos.clear();
@@ -93,8 +94,21 @@ std::optional<int32_t> Box::cellAt(int column, int row, int floor) const {
 
 bool Box::setCell(int column, int row, int floor, int32_t value) {
     if (!cellAt(column, row, floor)) return false;
-    m_Box[size_t(floor - 1)][size_t(column - 1)][size_t(row - 1)] = value;
+    int32_t& cell = m_Box[size_t(floor - 1)][size_t(column - 1)][size_t(row - 1)];
+    filledCells_ += int64_t(value == 1) - int64_t(cell == 1);
+    cell = value;
     return true;
+}
+
+void Box::EmptyGrid() {
+    m_Box.clear();
+    filledCells_ = 0;
+}
+
+float Box::filledShare() const {
+    const long long total = static_cast<long long>(floorNum) * columnNum * rowNum;
+    if (m_Box.empty() || total <= 0) return 0.0f;
+    return static_cast<float>(filledCells_) / static_cast<float>(total);
 }
 
 float Box::ComputeBox() const {
@@ -110,8 +124,11 @@ float Box::ComputeBox() const {
         const size_t columns = std::min(m_Box[f].size(), size_t(columnNum));
         for (size_t c = 0; c < columns; ++c) {
             const auto& row = m_Box[f][c];
-            const auto end = row.begin() + std::ptrdiff_t(std::min(row.size(), size_t(rowNum)));
-            filled += std::count(row.begin(), end, 1);
+            const size_t rows = std::min(row.size(), size_t(rowNum));
+            // A sum of comparisons, which the compiler turns into a few cells an instruction.
+            int32_t filledInRow = 0;
+            for (size_t r = 0; r < rows; ++r) filledInRow += row[r] == 1;
+            filled += filledInRow;
         }
     }
     return static_cast<float>(filled) / static_cast<float>(total);

@@ -38,7 +38,7 @@ void Box::update() {
     GameManager& game = GameManager::Istance();
     if (game.gameState == GameState::Dontoperate) return;
     OperateChoose();
-    game.nowHowMuchFull = ComputeBox();
+    game.nowHowMuchFull = filledShare();
     if (engine::Input::keyHeld(engine::Key::W) && lid && textCube)
         lid->transform().rotateAround(textCube->transform().position(), kLidAxis,
                                      kLidDegreesPerSixtieth * engine::Time::sixtieths());

@@ -122,7 +122,7 @@ void EnterScript::BegainPlay(Frame::EventData) {
 
 void EnterScript::NextLevel(Frame::EventData) {
     GameManager& game = GameManager::Istance();
-    box().m_Box.clear();  // with an empty grid the fill ratio reads 0, so the pass check stops
+    box().EmptyGrid();  // with an empty grid the fill ratio reads 0, so the pass check stops
     RemoveUIs();
     if (lip) engine::tween::rotate(*lip, kLidClosed, kLidTurnSeconds);
     fadeLidAndForword(1.0f);

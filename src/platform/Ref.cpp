@@ -4,19 +4,10 @@
 
 namespace engine {
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::table() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty: it is the none handle
-    return slots;
-}
-
-std::vector<uint32_t>& ObjectRegistry::freeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
-}
-
 ObjectId ObjectRegistry::add(Object* object) {
-    auto& slots = table();
-    auto& free = freeSlots();
+    auto& slots = slots_;
+    auto& free = freeSlots_;
+    if (slots.empty()) slots.emplace_back();  // the none handle's
     uint32_t index;
     if (!free.empty()) {
         index = free.back();
@@ -30,13 +21,11 @@ ObjectId ObjectRegistry::add(Object* object) {
 }
 
 void ObjectRegistry::remove(ObjectId id) {
-    auto& slots = table();
+    auto& slots = slots_;
     if (id.slot == 0 || id.slot >= slots.size() || slots[id.slot].generation != id.generation) return;
     slots[id.slot].object = nullptr;
     ++slots[id.slot].generation;
-    freeSlots().push_back(id.slot);
+    freeSlots_.push_back(id.slot);
 }
-
-std::size_t ObjectRegistry::liveCount() { return table().size() - 1 - freeSlots().size(); }
 
 }  // namespace engine

@@ -23,21 +23,22 @@ class ObjectRegistry {
 public:
     static ObjectId add(Object* object);
     static void remove(ObjectId id);
+    // Inline, on a table that needs no first-use check: every handle read in a frame comes here.
     static Object* lookup(ObjectId id) {
-        auto& slots = table();
-        if (id.slot == 0 || id.slot >= slots.size()) return nullptr;
-        const Slot& slot = slots[id.slot];
+        if (id.slot == 0 || id.slot >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[id.slot];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
-    static std::size_t liveCount();
 
 private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& table();
-    static std::vector<uint32_t>& freeSlots();
+    // Set up before any object is made, whenever that is, and gone after the last: slot 0, the
+    // none handle, is added with the first object and stays empty.
+    static inline constinit std::vector<Slot> slots_{};
+    static inline constinit std::vector<uint32_t> freeSlots_{};
 };
 
 // Base of everything a Ref can name. Registers itself on construction, leaves on destruction.

@@ -66,8 +66,7 @@ void freeCell(Box& box, glm::vec3 cell) {
     const auto column = gridcell::truncated(cell.y);
     const auto row = gridcell::truncated(cell.z);
     if (!floor || !column || !row) return;
-    if (!box.cellAt(*column + 1, *row + 1, *floor + 1)) return;
-    box.m_Box[size_t(*floor)][size_t(*column)][size_t(*row)] = 0;
+    box.setCell(*column + 1, *row + 1, *floor + 1, 0);
 }
 
 }  // namespace

@@ -220,16 +220,23 @@ TEST_F(BoxTest, TheFillRatioCountsFilledCellsOverAllCells) {
     fill({{1, 1, 1}, {2, 3, 2}, {3, 7, 1}});
     EXPECT_EQ(box().ComputeBox(), 4.0f / 144.0f);
 
-    for (auto& floor : box().m_Box)
-        for (auto& column : floor) std::fill(column.begin(), column.end(), 1);
+    // Published by the per-frame step, from the count the box keeps as cells fill and free.
+    frame();
+    EXPECT_EQ(GameManager::Istance().nowHowMuchFull, 4.0f / 144.0f);
+    std::vector<CellAt> all;
+    for (int floor = 1; floor <= 4; ++floor)
+        for (int column = 1; column <= 4; ++column)
+            for (int row = 1; row <= 9; ++row) all.push_back({column, row, floor});
+    fill(all);
     EXPECT_EQ(box().ComputeBox(), 1.0f);
-
-    // Published by the per-frame step.
     frame();
     EXPECT_EQ(GameManager::Istance().nowHowMuchFull, 1.0f);
+    ASSERT_TRUE(box().setCell(2, 5, 3, 0));
+    frame();
+    EXPECT_EQ(GameManager::Istance().nowHowMuchFull, 143.0f / 144.0f);
 
     // Emptied by the next-level button: nothing to count.
-    box().m_Box.clear();
+    box().EmptyGrid();
     EXPECT_EQ(box().ComputeBox(), 0.0f);
     frame();
     EXPECT_EQ(GameManager::Istance().nowHowMuchFull, 0.0f);

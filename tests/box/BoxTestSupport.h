@@ -170,7 +170,7 @@ protected:
     const std::vector<Posted>& lastDispatch() const { return posted_; }
 
     void fill(const std::vector<CellAt>& cells) {
-        for (const CellAt& c : cells) box().m_Box.at(size_t(c.floor - 1)).at(size_t(c.column - 1)).at(size_t(c.row - 1)) = 1;
+        for (const CellAt& c : cells) ASSERT_TRUE(box().setCell(c.column, c.row, c.floor, 1)) << c.column << "," << c.row << "," << c.floor;
     }
     // Every cell holding 1, as one-based (column, row, floor), in grid order.
     std::vector<glm::ivec3> filledCells() const {
