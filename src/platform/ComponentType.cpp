@@ -34,6 +34,8 @@ void ComponentType::addMethod(const char* methodName, const ComponentMethod::Mem
 std::unique_ptr<Component> ComponentType::make() const {
     auto component = create();
     component->type_ = this;
+    component->ownKind_ = kinds.empty() ? nullptr : kinds.front();
+    component->hasBaseKinds_ = kinds.size() > 1;
     return component;
 }
 

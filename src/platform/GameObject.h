@@ -115,7 +115,8 @@ public:
     // Whether this component is of class T, or of a class that names T among its kinds.
     template <class T>
     bool is() const {
-        return isKind(&componentKind<T>);
+        // Inline for the usual answer: most classes are of their own kind alone.
+        return ownKind_ == &componentKind<T> || (hasBaseKinds_ && isKind(&componentKind<T>));
     }
     bool started() const { return started_; }
 
@@ -127,6 +128,8 @@ private:
     friend class Engine;
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
+    const char* ownKind_ = nullptr;  // the first of type_'s kinds
+    bool hasBaseKinds_ = false;      // whether type_ has more
     bool started_ = false;
     long createdInFrame_ = -1;
 };
