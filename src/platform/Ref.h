@@ -23,9 +23,9 @@ class ObjectRegistry {
 public:
     static ObjectId add(Object* object);
     static void remove(ObjectId id);
-    // Inline, on a table that needs no first-use check: every handle read in a frame comes here.
+    // Inline, without the table's first-use check: every handle read in a frame comes here.
     static Object* lookup(ObjectId id) {
-        if (id.slot == 0 || id.slot >= slots_.size()) return nullptr;
+        if (id.slot == 0 || id.slot >= slotCount_) return nullptr;
         const Slot& slot = slots_[id.slot];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
@@ -35,10 +35,14 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    // Set up before any object is made, whenever that is, and gone after the last: slot 0, the
-    // none handle, is added with the first object and stays empty.
-    static inline constinit std::vector<Slot> slots_{};
-    static inline constinit std::vector<uint32_t> freeSlots_{};
+    // Made on first use, so that an object made at any moment finds it; slot 0, the none handle,
+    // stays empty.
+    static std::vector<Slot>& table();
+    static std::vector<uint32_t>& freeSlots();
+    // Where the table's slots are and how many, as add() last left them: plain values, set
+    // before anything runs.
+    static inline const Slot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
 };
 
 // Base of everything a Ref can name. Registers itself on construction, leaves on destruction.
