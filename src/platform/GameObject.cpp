@@ -46,9 +46,9 @@ const glm::mat4& Transform::localToWorld() const {
 }
 
 bool Transform::movedSince(uint64_t moment) const {
-    for (const Transform* at = this; at; at = at->parent() ? &at->parent()->transform() : nullptr)
-        if (at->changedAt_ > moment) return true;
-    return false;
+    // moved() stamps every transform below a change whose world is known, and stops only at
+    // one whose world is unknown already, whose own world then is too.
+    return !worldKnown_ || changedAt_ > moment;
 }
 
 void Transform::moved() {

@@ -52,7 +52,10 @@ public:
 
     // Every change to any transform's placement or parent counts one: a moment to compare with.
     static uint64_t changesSoFar() { return changes_; }
-    // Whether this transform or one above it has changed since that moment. A new transform has.
+    // Whether this transform or one above it has changed since that moment, when its world
+    // matrix was known then (localToWorld() had been asked since its last change). A change
+    // above a known world reaches this transform at once, so no walk up the parents is needed;
+    // an unknown world answers yes. A new transform has changed.
     bool movedSince(uint64_t moment) const;
 
     // World-space values, derived through the parents.

@@ -291,6 +291,8 @@ void PhysicsWorld::placeColliders() {
         if (!keptBox.placed || object.transform().movedSince(keptBox.placedAt) || keptBox.center != collider->center ||
             keptBox.size != collider->size) {
             place(keptBox.box, *collider, placements);
+            // Its world known from now on, the next change above it reaches it (movedSince).
+            object.transform().localToWorld();
             keptBox = {keptBox.box, Transform::changesSoFar(), collider->center, collider->size, true};
         }
         if (!keptBox.box.valid) continue;

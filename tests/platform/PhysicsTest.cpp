@@ -272,6 +272,14 @@ TEST_F(PhysicsTest, AColliderMovedInAndOutGivesOneBeginAndOneEndWhateverMovesIt)
              GameObject& holder = *piece.transform().parent();
              holder.transform().setPosition(to - piece.transform().localPosition());
          }},
+        {"by its grandparent",
+         [](GameObject& piece, glm::vec3 to) {
+             GameObject& holder = *piece.transform().parent();
+             GameObject& grand = *holder.transform().parent();
+             grand.transform().setPosition(to - piece.transform().localPosition() - holder.transform().localPosition());
+             // The renderer reads the piece's world before the next collision step does.
+             piece.transform().localToWorld();
+         }},
         {"by its own update",
          [](GameObject& piece, glm::vec3 to) {
              Mover& mover = *piece.transform().parent()->getComponent<Mover>();
@@ -284,7 +292,9 @@ TEST_F(PhysicsTest, AColliderMovedInAndOutGivesOneBeginAndOneEndWhateverMovesIt)
         engine_.reset();
         makeEngine();
         box("Can", {0, 0, 0});
+        GameObject& grand = scene().createObject("Grand");
         GameObject& holder = scene().createObject("Holder");
+        holder.transform().setParent(&grand, false);
         holder.addComponent<Mover>();
         holder.transform().setPosition({10, 0, 0});
         GameObject& piece = box("Piece", {0, 1, 0}, &holder);
