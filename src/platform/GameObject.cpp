@@ -33,8 +33,6 @@ glm::vec3 eulerFromQuat(const glm::quat& rotation) {
 
 // --- transform ---------------------------------------------------------------------------------
 
-GameObject* Transform::parent() const { return owner_.parent_; }
-
 const glm::mat4& Transform::localToWorld() const {
     if (worldKnown_) return world_;
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -139,11 +137,9 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    if (!activeKnown_) {
-        activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
-        activeKnown_ = true;
-    }
+bool GameObject::findActiveInHierarchy() const {
+    activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
+    activeKnown_ = true;
     return activeInHierarchy_;
 }
 

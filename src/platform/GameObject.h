@@ -149,7 +149,7 @@ public:
     bool activeSelf() const { return active_; }
     // Kept until this object or one above it is switched or moves to another parent: the frame
     // asks it of every component and collider.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeKnown_ ? activeInHierarchy_ : findActiveInHierarchy(); }
     void setActive(bool active) {
         active_ = active;
         activityChanged();
@@ -183,6 +183,7 @@ private:
     friend class Transform;
     friend class Scene;
     void attach(std::unique_ptr<Component> component, const ComponentType& type);
+    bool findActiveInHierarchy() const;
     // This object, or one above it, was switched or moved to another parent.
     void activityChanged();
 
@@ -198,6 +199,9 @@ private:
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Inline: the frame asks it of every collider and every mesh, up their parents.
+inline GameObject* Transform::parent() const { return owner_.parent_; }
 
 }  // namespace engine
 
