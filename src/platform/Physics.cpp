@@ -302,10 +302,21 @@ void PhysicsWorld::placeColliders() {
 
 void PhysicsWorld::findContacts() {
     // Sweep along x over the boxes' bounds; only boxes whose bounds meet get the exact test.
-    sweep_.clear();
-    for (uint32_t i = 0; i < placed_.size(); ++i) sweep_.push_back(i);
-    std::sort(sweep_.begin(), sweep_.end(),
-              [this](uint32_t a, uint32_t b) { return placed_[a].box->boundsMin.x < placed_[b].box->boundsMin.x; });
+    // Ties go by place in the list, so that there is one order whichever way it is reached.
+    const auto before = [this](uint32_t a, uint32_t b) {
+        const float ax = placed_[a].box->boundsMin.x, bx = placed_[b].box->boundsMin.x;
+        return ax < bx || (ax == bx && a < b);
+    };
+    if (sweep_.size() == placed_.size()) {
+        // Most boxes stay where they were, so last frame's order is all but sorted already:
+        // an insertion sort puts the few that moved back in place.
+        for (size_t i = 1; i < sweep_.size(); ++i)
+            for (size_t j = i; j > 0 && before(sweep_[j], sweep_[j - 1]); --j) std::swap(sweep_[j], sweep_[j - 1]);
+    } else {
+        sweep_.clear();
+        for (uint32_t i = 0; i < placed_.size(); ++i) sweep_.push_back(i);
+        std::sort(sweep_.begin(), sweep_.end(), before);
+    }
     candidates_.clear();
     for (size_t i = 0; i < sweep_.size(); ++i) {
         const Placed& a = placed_[sweep_[i]];
