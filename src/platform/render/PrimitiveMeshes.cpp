@@ -1,6 +1,5 @@
 #include "platform/render/PrimitiveMeshes.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -130,14 +129,26 @@ std::vector<MeshVertex> primitiveTriangles(Mesh mesh) {
 }
 
 IndexedMesh primitiveMesh(Mesh mesh) {
+    const std::vector<MeshVertex> triangles = primitiveTriangles(mesh);
     IndexedMesh out;
-    for (const MeshVertex& vertex : primitiveTriangles(mesh)) {
-        // Vertices are the same when their bits are: the shared one then draws exactly as each
-        // did. A few hundred distinct ones at most, looked through once at start.
-        const auto same = [&](const MeshVertex& kept) { return std::memcmp(&kept, &vertex, sizeof vertex) == 0; };
-        const auto at = std::find_if(out.vertices.begin(), out.vertices.end(), same);
-        out.indices.push_back(std::uint16_t(at - out.vertices.begin()));
-        if (at == out.vertices.end()) out.vertices.push_back(vertex);
+    // Vertices are the same when their bits are: the shared one then draws exactly as each did.
+    // They are found through a table of their bits' hashes, open addressed, at most half full.
+    size_t slots = 16;
+    while (slots < triangles.size() * 2) slots *= 2;
+    std::vector<int32_t> table(slots, -1);
+    for (const MeshVertex& vertex : triangles) {
+        unsigned char bits[sizeof(MeshVertex)];
+        std::memcpy(bits, &vertex, sizeof vertex);
+        std::uint32_t hash = 2166136261u;  // FNV-1a
+        for (unsigned char byte : bits) hash = (hash ^ byte) * 16777619u;
+        size_t slot = hash & (slots - 1);
+        while (table[slot] >= 0 && std::memcmp(&out.vertices[size_t(table[slot])], bits, sizeof bits) != 0)
+            slot = (slot + 1) & (slots - 1);
+        if (table[slot] < 0) {
+            table[slot] = int32_t(out.vertices.size());
+            out.vertices.push_back(vertex);
+        }
+        out.indices.push_back(std::uint16_t(table[slot]));
     }
     return out;
 }
