@@ -40,9 +40,13 @@ EM_JS(int, takeCanvasSizeChanged, (), {
     return changed ? 1 : 0;
 });
 
-// The canvas's top-left corner in the page's CSS pixels, for mouse events seen by the window.
-EM_JS(double, canvasClientLeft, (), { return Module['canvas'].getBoundingClientRect().left; });
-EM_JS(double, canvasClientTop, (), { return Module['canvas'].getBoundingClientRect().top; });
+// The canvas's top-left corner in the page's CSS pixels, for mouse events seen by the window:
+// its left into corner[0] and its top into corner[1], from one read of the layout.
+EM_JS(void, canvasClientCorner, (double* corner), {
+    var rect = Module['canvas'].getBoundingClientRect();
+    HEAPF64[corner >> 3] = rect.left;
+    HEAPF64[(corner >> 3) + 1] = rect.top;
+});
 
 namespace {
 
@@ -76,7 +80,9 @@ bool leftButtonDown = false;  // pressed over the canvas and not yet let go anyw
 EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* event, void* /*userData*/) {
     if (!theCanvas || !theCanvas->queue()) return EM_FALSE;
     InputQueue& queue = *theCanvas->queue();
-    const double cssX = double(event->clientX) - canvasClientLeft(), cssY = double(event->clientY) - canvasClientTop();
+    double corner[2];
+    canvasClientCorner(corner);
+    const double cssX = double(event->clientX) - corner[0], cssY = double(event->clientY) - corner[1];
     const glm::vec2 at{theCanvas->toPixelsX(cssX), theCanvas->toPixelsY(cssY)};
     switch (eventType) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
