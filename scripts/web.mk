@@ -18,7 +18,10 @@ HOT := $(addprefix src/,platform/Engine.cpp platform/Scene.cpp platform/GameObje
          platform/Camera.cpp platform/Input.cpp platform/Tween.cpp platform/Animator.cpp platform/ParticleSystem.cpp \
          platform/MeshRenderer.cpp platform/Ui.cpp platform/UiLayout.cpp platform/render/%.cpp platform/gles/%.cpp \
          box/%.cpp tray/%.cpp)
-SPEED_OPT ?= -O2
+# The frame's speed is in its inlining. Unrolled and vectorised loops add code and no speed to
+# it, and a lower inlining threshold than -O2's (225) keeps the small calls that matter: 7 KB
+# gzip less, for a headless frame some 2 microseconds longer under node.
+SPEED_OPT ?= -O2 -fno-unroll-loops -fno-vectorize -fno-slp-vectorize -mllvm -inline-threshold=100
 SIZE_OPT ?= -Oz -flto
 LINK_OPT ?= -Oz -flto
 # The renderer is built for OpenGL ES 3.0, which is WebGL 2. Nothing of ours throws, so no unwinding
