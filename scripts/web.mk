@@ -35,6 +35,10 @@ LDFLAGS := $(LINK_OPT) -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT
            -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0 -sFILESYSTEM=0 \
            -sEXPORTED_FUNCTIONS=_main,_packitup_state,_packitup_frames,_packitup_replay,_packitup_locate,_packitup_check \
            -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,addRunDependency,removeRunDependency
+# The renderer asks GL for no errors, no extensions and no version strings: the glue keeps no
+# error state on every call and turns on no extension by itself.
+LDFLAGS += -sGL_TRACK_ERRORS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 \
+           -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
 
 # The Closure Compiler shortens the JS glue (Emscripten's and our EM_JS) to some three fifths
 # gzipped; scripts/closure/install puts it in place.
