@@ -144,6 +144,8 @@ private:
     // A plain copy of `original` at its world position and rotation, with no parent.
     engine::GameObject* copyAtTemplatePlace(const engine::GameObject& original);
     TextCube* heldPiece() const;
+    // `filled` cells over all the sizes name; 0 while the grid is empty.
+    float shareOf(long long filled) const;
     // The cells of m_Box that hold 1, kept by setCell, Init and EmptyGrid.
     int64_t filledCells_ = 0;
 };

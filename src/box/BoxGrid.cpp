@@ -105,33 +105,27 @@ void Box::EmptyGrid() {
     filledCells_ = 0;
 }
 
-float Box::filledShare() const {
+float Box::shareOf(long long filled) const {
+    // The next-level button empties the grid until the next build: nothing is filled then.
     const long long total = static_cast<long long>(floorNum) * columnNum * rowNum;
     if (m_Box.empty() || total <= 0) return 0.0f;
-    return static_cast<float>(filledCells_) / static_cast<float>(total);
+    return static_cast<float>(filled) / static_cast<float>(total);
 }
 
+float Box::filledShare() const { return shareOf(filledCells_); }
+
 float Box::ComputeBox() const {
-    // The next-level button empties the grid until the next build: nothing is filled then.
-    if (m_Box.empty()) return 0.0f;
-    const long long total = static_cast<long long>(floorNum) * columnNum * rowNum;
-    if (total <= 0) return 0.0f;
-    // Counts exactly the value 1, over the cells the sizes name (and m_Box really holds). It runs
-    // every frame, so it reads the rows straight rather than cell by cell.
+    // Counts exactly the value 1, over the cells the sizes name (and m_Box really holds).
     long long filled = 0;
     const size_t floors = std::min(m_Box.size(), size_t(floorNum));
     for (size_t f = 0; f < floors; ++f) {
         const size_t columns = std::min(m_Box[f].size(), size_t(columnNum));
         for (size_t c = 0; c < columns; ++c) {
             const auto& row = m_Box[f][c];
-            const size_t rows = std::min(row.size(), size_t(rowNum));
-            // A sum of comparisons, which the compiler turns into a few cells an instruction.
-            int32_t filledInRow = 0;
-            for (size_t r = 0; r < rows; ++r) filledInRow += row[r] == 1;
-            filled += filledInRow;
+            filled += std::count(row.begin(), row.begin() + std::ptrdiff_t(std::min(row.size(), size_t(rowNum))), 1);
         }
     }
-    return static_cast<float>(filled) / static_cast<float>(total);
+    return shareOf(filled);
 }
 
 int32_t Box::JudgeFloor(glm::vec2 pos) const {
