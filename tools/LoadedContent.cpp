@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "app/Registration.h"
-#include "platform/ContentFiles.h"
 
 namespace tools {
 
@@ -19,7 +18,7 @@ LoadedContent::LoadedContent(const std::string& assetsRoot) : root_(assetsRoot) 
         return;
     }
     registerAllComponents();
-    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = assetsRoot, .contentFiles = engine::diskContentFiles(assetsRoot), .seed = 1});
+    engine_ = std::make_unique<engine::Engine>(engine::onDiskConfig(assetsRoot, 1));
     if (auto problem = engine_->resources().loadEverything()) {
         error_ = problem->text;
         return;

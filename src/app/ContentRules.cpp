@@ -13,7 +13,6 @@
 #include "pieces/SlectCube.h"
 #include "pieces/TextCube.h"
 #include "platform/Camera.h"
-#include "platform/ContentFiles.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/Quote.h"

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "platform/ContentFiles.h"
+#include "platform/Engine.h"
 #include "platform/FilePaths.h"
 #include "platform/RegularFile.h"
 
@@ -78,6 +79,10 @@ private:
 
 std::shared_ptr<const ContentFiles> diskContentFiles(std::string root) {
     return std::make_shared<DiskContentFiles>(std::move(root));
+}
+
+EngineConfig onDiskConfig(const std::string& root, std::optional<uint32_t> seed) {
+    return {.assetsRoot = root, .contentFiles = diskContentFiles(root), .seed = seed};
 }
 
 }  // namespace engine

@@ -67,6 +67,10 @@ struct EngineConfig {
     std::optional<uint32_t> seed{};  // none: seeded from the clock
 };
 
+// An engine that reads the assets folder at `root` from disk: the desktop and headless programs,
+// the tools and the tests. Defined with the disk reader, which the page does not link.
+EngineConfig onDiskConfig(const std::string& root, std::optional<uint32_t> seed = {});
+
 class Engine {
 public:
     explicit Engine(EngineConfig config);

@@ -12,7 +12,6 @@
 
 #include "app/ContentRules.h"
 #include "app/Registration.h"
-#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -81,7 +80,7 @@ private:
 
 std::string startUpError(const std::string& root) {
     registerAllComponents();
-    engine::Engine engine({.assetsRoot = root, .contentFiles = engine::diskContentFiles(root), .seed = 1});
+    engine::Engine engine(engine::onDiskConfig(root, 1));
     std::optional<engine::ContentError> error = loadGameContent(engine);
     return error ? error->text : "";
 }
@@ -89,7 +88,7 @@ std::string startUpError(const std::string& root) {
 TEST(ContentRules, TheShippedContentKeepsEveryRuleWithoutAWarning) {
     EXPECT_EQ(startUpError(SHIPPED_ASSETS), "");
     registerAllComponents();
-    engine::Engine engine({.assetsRoot = SHIPPED_ASSETS, .contentFiles = engine::diskContentFiles(SHIPPED_ASSETS), .seed = 1});
+    engine::Engine engine(engine::onDiskConfig(SHIPPED_ASSETS, 1));
     ASSERT_FALSE(loadGameContent(engine));
     EXPECT_EQ(engine.resources().warnings().size(), 0u);
 }

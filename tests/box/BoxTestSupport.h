@@ -22,7 +22,6 @@
 #include "core/TimerMgr.h"
 #include "pieces/PiecesComponents.h"
 #include "pieces/TextCube.h"
-#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/MeshRenderer.h"
@@ -78,7 +77,7 @@ protected:
         registerBoxComponents();
         engine::componentType<TestSetup>();
         engine::componentType<TestTray>();
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = BOX_FIXTURE_ASSETS, .contentFiles = engine::diskContentFiles(BOX_FIXTURE_ASSETS), .seed = 1});
+        engine_ = std::make_unique<engine::Engine>(engine::onDiskConfig(BOX_FIXTURE_ASSETS, 1));
 
         // Three levels whose sizes differ on every axis, so that a mixed-up axis shows.
         GameManager& game = GameManager::Istance();

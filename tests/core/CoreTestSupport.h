@@ -11,7 +11,6 @@
 #include "core/EventSystem.h"
 #include "core/GameManager.h"
 #include "core/TimerMgr.h"
-#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 
 namespace coretest {
@@ -26,7 +25,7 @@ protected:
     // A new engine, and with it a new game: the state holder, the bus and the timers start afresh.
     void newGame() {
         engine_.reset();
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = CORE_FIXTURE_ASSETS, .contentFiles = engine::diskContentFiles(CORE_FIXTURE_ASSETS), .seed = 1});
+        engine_ = std::make_unique<engine::Engine>(engine::onDiskConfig(CORE_FIXTURE_ASSETS, 1));
     }
 
     engine::Engine& engine() { return *engine_; }

@@ -8,7 +8,6 @@
 
 #include "core/EventSystem.h"
 #include "core/GameEvents.h"
-#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 
 using Frame::EventData;
@@ -28,7 +27,7 @@ protected:
     // A new engine is a new game, with a bus of its own: nothing queued, no listener.
     void newGame() {
         engine_.reset();
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = CORE_FIXTURE_ASSETS, .contentFiles = engine::diskContentFiles(CORE_FIXTURE_ASSETS), .seed = 1});
+        engine_ = std::make_unique<engine::Engine>(engine::onDiskConfig(CORE_FIXTURE_ASSETS, 1));
     }
     std::unique_ptr<engine::Engine> engine_;
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "core/GameSounds.h"
-#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -89,7 +88,7 @@ private:
 };
 
 TEST(GameSoundsTest, EachEffectPlaysAsItsOwnRecipeMakesItWhenFirstHeard) {
-    engine::Engine engine({.contentFiles = engine::diskContentFiles("assets")});  // no content is read
+    engine::Engine engine(engine::onDiskConfig("assets"));  // no content is read
     auto& audio = engine.service<engine::Audio>();
     defineGameSounds(audio);
     std::vector<std::vector<float>> kept;

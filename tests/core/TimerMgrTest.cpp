@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "core/TimerMgr.h"
-#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -19,7 +18,7 @@ protected:
     // A new engine is a new game, with an empty timer table.
     void newGame() {
         engine_.reset();
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = CORE_FIXTURE_ASSETS, .contentFiles = engine::diskContentFiles(CORE_FIXTURE_ASSETS), .seed = 1});
+        engine_ = std::make_unique<engine::Engine>(engine::onDiskConfig(CORE_FIXTURE_ASSETS, 1));
     }
     static TimerMgr& timers() { return TimerMgr::Instance(); }
     // One frame of `dt` seconds, then the sweep, as the game manager's tick runs it.

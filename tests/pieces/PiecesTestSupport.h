@@ -16,7 +16,6 @@
 #include "core/GameManager.h"
 #include "core/TimerMgr.h"
 #include "pieces/PiecesComponents.h"
-#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 
 namespace piecestest {
@@ -36,7 +35,7 @@ protected:
     void SetUp() override {
         registerPiecesComponents();
         engine_ = std::make_unique<engine::Engine>(
-            engine::EngineConfig{.assetsRoot = PIECES_FIXTURE_ASSETS, .contentFiles = engine::diskContentFiles(PIECES_FIXTURE_ASSETS), .seed = 1});
+            engine::onDiskConfig(PIECES_FIXTURE_ASSETS, 1));
         // Every fixture file must be well-formed content: a malformed model would otherwise
         // read as a missing one and hide behind the fallbacks.
         auto error = engine_->loadContent();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/Audio.h"
-#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 #include "platform/Synth.h"
 
@@ -37,7 +36,7 @@ private:
 class AudioTest : public ::testing::Test {
 protected:
     // The sound needs no content: the folder is never read.
-    Engine engine_{{.contentFiles = diskContentFiles("assets")}};
+    Engine engine_{onDiskConfig("assets")};
     Audio& audio() { return engine_.service<Audio>(); }
 };
 

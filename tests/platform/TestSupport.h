@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 
 namespace enginetest {
@@ -82,7 +81,7 @@ protected:
         journal().clear();
     }
     engine::Engine& makeEngine() {
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = assets.root(), .contentFiles = engine::diskContentFiles(assets.root()), .seed = 7});
+        engine_ = std::make_unique<engine::Engine>(engine::onDiskConfig(assets.root(), 7));
         return *engine_;
     }
     void TearDown() override { engine_.reset(); }

@@ -17,7 +17,6 @@
 #include "core/GameManager.h"
 #include "core/TimerMgr.h"
 #include "platform/Animator.h"
-#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Ui.h"
@@ -60,7 +59,7 @@ protected:
         fs::copy(fs::path(PRESENTATION_FIXTURES) / fixture(), root_,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = root_.string(), .contentFiles = engine::diskContentFiles(root_.string()), .seed = 1});
+        engine_ = std::make_unique<engine::Engine>(engine::onDiskConfig(root_.string(), 1));
         // Every screen template and the fixture scene must be well-formed content.
         auto error = engine_->loadContent();
         ASSERT_FALSE(error.has_value()) << error->text;

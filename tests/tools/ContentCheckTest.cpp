@@ -8,7 +8,6 @@
 #include "ToolsTestSupport.h"
 #include "app/ContentRules.h"
 #include "app/Registration.h"
-#include "platform/ContentFiles.h"
 #include "tools/ContentCheck.h"
 #include "tools/LoadedContent.h"
 
@@ -26,7 +25,7 @@ struct StartUp {
 };
 StartUp startUp(const std::string& root) {
     registerAllComponents();
-    engine::Engine engine({.assetsRoot = root, .contentFiles = engine::diskContentFiles(root), .seed = 1});
+    engine::Engine engine(engine::onDiskConfig(root, 1));
     std::optional<engine::ContentError> error = loadGameContent(engine);
     StartUp said{error ? error->text : "", {}};
     for (const engine::ContentError& warning : engine.resources().warnings()) said.warnings.push_back(warning.text);

@@ -9,7 +9,6 @@
 
 #include "TrayTestSupport.h"
 #include "pieces/Model.h"
-#include "platform/ContentFiles.h"
 #include "tray/TrayBindings.h"
 
 using traytest::near;
@@ -226,7 +225,7 @@ TEST(TrayBindingContent, APressTriggerNamingNoMethodOfItsTargetIsAContentError) 
                                                            "method": "GetBack"}}}]})";
     std::string message;
     {
-        engine::Engine engine(engine::EngineConfig{.assetsRoot = root.string(), .contentFiles = engine::diskContentFiles(root.string()), .seed = 1});
+        engine::Engine engine(engine::onDiskConfig(root.string(), 1));
         const auto error = engine.loadContent();
         ASSERT_TRUE(error.has_value());
         message = error->text;

@@ -25,7 +25,6 @@
 #include "pieces/SlectCube.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
-#include "platform/ContentFiles.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Log.h"
@@ -120,7 +119,7 @@ protected:
         registerBoxComponents();
         registerTrayComponents();
         engine::componentType<TestFlow>();
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{.assetsRoot = TRAY_FIXTURE_ASSETS, .contentFiles = engine::diskContentFiles(TRAY_FIXTURE_ASSETS), .seed = 1});
+        engine_ = std::make_unique<engine::Engine>(engine::onDiskConfig(TRAY_FIXTURE_ASSETS, 1));
         engine::Log::setSink([this](const std::string& line) { log_.push_back(line); });
 
         GameManager& game = GameManager::Istance();
