@@ -83,8 +83,6 @@ void FieldList::remapAll(void* owner, const RemapTable& table) const {
         if (f.remap) f.remap(f, owner, table);
 }
 
-const char* componentTypeNameOf(const Component& component) { return component.type().name.c_str(); }
-
 Component* findComponentByName(GameObject& object, const std::string& typeName) {
     for (const auto& c : object.components())
         if (c->type().name == typeName) return c.get();

@@ -130,7 +130,6 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-const char* componentTypeNameOf(const Component& component);
 template <class T>
 T* getComponentOf(GameObject& object);  // defined with GameObject
 Component* findComponentByName(GameObject& object, const std::string& typeName);

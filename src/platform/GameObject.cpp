@@ -124,13 +124,6 @@ GameObject* Transform::child(int index) const {
     return index >= 0 && index < childCount() ? owner_.children_[size_t(index)] : nullptr;
 }
 
-int Transform::siblingIndex() const {
-    GameObject* p = parent();
-    if (!p) return 0;
-    auto& siblings = p->children_;
-    return int(std::find(siblings.begin(), siblings.end(), &owner_) - siblings.begin());
-}
-
 // --- component and game object ---------------------------------------------------------------
 
 Transform& Component::transform() const { return owner_->transform(); }

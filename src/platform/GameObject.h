@@ -81,7 +81,6 @@ public:
     void setParent(GameObject* parent, bool keepWorld = true);
     int childCount() const;
     GameObject* child(int index) const;  // nullptr outside [0, childCount)
-    int siblingIndex() const;
 
     GameObject& gameObject() const { return owner_; }
 

@@ -17,18 +17,6 @@ const Json* Json::find(std::string_view key) const {
     return nullptr;
 }
 
-const char* Json::kindName(Kind kind) {
-    switch (kind) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "a boolean";
-        case Kind::Number: return "a number";
-        case Kind::String: return "a string";
-        case Kind::Array: return "an array";
-        case Kind::Object: return "an object";
-    }
-    return "?";
-}
-
 namespace {
 
 // A number as the content writes most of them (a few digits, a small exponent) without strtod,

@@ -40,8 +40,6 @@ public:
     // The member of that name, or nullptr (also when this is not an object).
     const Json* find(std::string_view key) const;
 
-    static const char* kindName(Kind kind);
-
 private:
     friend class JsonParser;
     Kind kind_ = Kind::Null;
