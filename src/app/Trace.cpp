@@ -39,11 +39,11 @@ void writeBox(engine::JsonWriter& json, const Box* box) {
     }
     json.open('{').key("size").open('[').number(box->floorNum).number(box->columnNum).number(box->rowNum).close(']');
     json.key("filled").open('[');
-    for (size_t f = 0; f < box->m_Box.size(); ++f)
-        for (size_t c = 0; c < box->m_Box[f].size(); ++c)
-            for (size_t r = 0; r < box->m_Box[f][c].size(); ++r)
-                if (box->m_Box[f][c][r] == 1) json.open('[').number(double(f)).number(double(c)).number(double(r)).close(']');
-    json.close(']').key("packed").number(double(box->setCube.size())).close('}');
+    for (size_t f = 0; f < box->m_Box().size(); ++f)
+        for (size_t c = 0; c < box->m_Box()[f].size(); ++c)
+            for (size_t r = 0; r < box->m_Box()[f][c].size(); ++r)
+                if (box->m_Box()[f][c][r] == 1) json.open('[').number(double(f)).number(double(c)).number(double(r)).close(']');
+    json.close(']').key("packed").number(double(box->setCube().size())).close('}');
 }
 
 // The line the talk screen shows now: the rich text of its child 1; "" without a talk screen.

@@ -2,7 +2,9 @@
 // pieces and their cells, the held piece, and the pool of guide planes. Each frame it moves the
 // held piece over the grid with the pointer or the first touch, drops it onto the lowest free
 // floor, shows the guides, and packs the piece on release.
-// Does not pick pieces or put them back: the tray does, through setCube / whichCubePos.
+// The grid and the record change only through the box's own operations: the build for a level,
+// the pack on release, the take-out for the tray's put-back and the next-level button's emptying.
+// Does not pick pieces or put them back: the tray does, and asks the box to take a piece out.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "platform/GameObject.h"
 
 class TextCube;
+class TrayRecord;
 
 class Box : public engine::Component {
 public:
@@ -30,8 +33,8 @@ public:
     // runaway allocation; the real levels are a handful of cells across.
     static constexpr int32_t kLargestSide = 64;
 
-    // Occupancy, [floor][column][row], zero-based; 0 free, 1 filled by a packed piece.
-    std::vector<std::vector<std::vector<int32_t>>> m_Box;
+    using Grid = std::vector<std::vector<std::vector<int32_t>>>;
+
     float unitLength = 0.0f;  // world length of one cell edge; set with the scene
     int32_t floorNum = 4;     // replaced by the level's sizes in Init
     int32_t columnNum = 4;
@@ -42,9 +45,7 @@ public:
     bool isPut = false;                         // the held piece's latest computed spot is valid
     float sensitivity = 100.0f;                 // drag in pixels for one step of one cell
     engine::Ref<engine::GameObject> Plane;      // template of a guide plane; set with the scene
-    std::vector<engine::Ref<engine::GameObject>> setCube;  // packed pieces, in packing order
-    std::vector<std::vector<glm::vec3>> whichCubePos;      // per packed piece: its cells as (floor, column, row), zero-based
-    std::vector<engine::Ref<engine::GameObject>> Planes;   // the guide plane pool
+    std::vector<engine::Ref<engine::GameObject>> Planes;  // the guide plane pool
     glm::vec3 Pos{0.0f};         // pivot cell of the latest computed spot, (column, row, floor), one-based
     glm::vec2 SliderMove{0.0f};  // drag gathered since the last one-cell step, in pixels
     glm::vec2 GirPos{0.0f};      // requested pivot (column, row), one-based
@@ -73,6 +74,14 @@ public:
 
     // --- grid and record (BoxGrid.cpp) ---
 
+    // Occupancy, [floor][column][row], zero-based; 0 free, 1 filled by a packed piece.
+    const Grid& m_Box() const { return m_Box_; }
+    // The packed pieces, in packing order.
+    const std::vector<engine::Ref<engine::GameObject>>& setCube() const { return setCube_; }
+    // Per packed piece: its cells as (floor, column, row), zero-based. The tray's record of
+    // template numbers (TrayRecord) is the third list kept parallel to these two.
+    const std::vector<std::vector<glm::vec3>>& whichCubePos() const { return whichCubePos_; }
+
     // Builds the box for the current level: a fresh guide pool, the level's sizes, the origin
     // marker, an all-free grid, an empty record, no packed pieces, and the pivot back at (3, 3).
     void Init();
@@ -83,8 +92,6 @@ public:
     // The same share from the count the box keeps as it fills and frees its cells, which is
     // what the frame reads: the grid's cells change only through the box's own operations.
     float filledShare() const;
-    // Sets a cell, one-based; false outside m_Box.
-    bool setCell(int column, int row, int floor, int32_t value);
     // Empties the grid until the next build (the next-level button): it then reads as empty
     // and takes no piece.
     void EmptyGrid();
@@ -100,6 +107,14 @@ public:
     void SetCube(engine::GameObject* cube, int32_t HowManyRadius, const std::string& whichModel);
     // Gives up the held piece; nothing happens without one.
     void CancelPut();
+
+    // The tray template number recorded for `packed`; none when it is not a recorded packed
+    // piece, or when one of the three lists lacks its entry.
+    std::optional<int32_t> TemplateOfPacked(const engine::GameObject& packed) const;
+    // Takes a recorded packed piece back out: frees its cells and removes its entry from the
+    // three lists. False, with nothing changed, where TemplateOfPacked finds no entry. Leaves the
+    // piece's object to the caller.
+    bool TakeOut(const engine::GameObject& packed);
 
     // Whether m_Box is a whole grid of floorNum x columnNum x rowNum cells, all sizes at least 1.
     // Placement does nothing without one (between the next-level button and the next build).
@@ -131,6 +146,17 @@ public:
     static std::optional<int32_t> TemplateNumberFromName(const std::string& name);
 
 private:
+    friend struct BoxRecordAccess;  // the tests' fixtures build grids and records directly
+
+    // Sets a cell, one-based; false outside m_Box.
+    bool setCell(int column, int row, int floor, int32_t value);
+    // Frees one recorded cell, given as zero-based (floor, column, row); one outside the grid is
+    // skipped.
+    void freeRecordedCell(glm::vec3 cell);
+    // The tray's record of template numbers, when the scene has a tray that keeps one.
+    static TrayRecord* trayRecord();
+    // The index of `packed` in the three lists; none when one of them lacks it.
+    std::optional<size_t> recordIndexOf(const engine::GameObject& packed) const;
     // Forgets the reversal part of the drag on each axis that turned round.
     void discardReversedDrag(glm::vec2 drag);
     // Moves the piece in hand with this frame's drag, drops it and shows the guides. False when
@@ -146,6 +172,9 @@ private:
     TextCube* heldPiece() const;
     // `filled` cells over all the sizes name; 0 while the grid is empty.
     float shareOf(long long filled) const;
+    Grid m_Box_;
+    std::vector<engine::Ref<engine::GameObject>> setCube_;
+    std::vector<std::vector<glm::vec3>> whichCubePos_;
     // The cells of m_Box that hold 1, kept by setCell, Init and EmptyGrid.
     int64_t filledCells_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "box/Box.h"
 #include "box/GridCell.h"
+#include "box/TrayRecord.h"
 #include "core/GameManager.h"
 #include "core/SceneSetup.h"
 #include "pieces/TextCube.h"
@@ -48,18 +49,20 @@ void Box::Init() {
     if (const glm::vec3* origin = setup ? game.ForCurrentLevel(setup->ZeroPoss) : nullptr; origin && position)
         position->transform().setLocalPosition(*origin);
 
-    // Every cell free. A level whose sizes make no grid leaves m_Box empty, and the box then
+    // Every cell free. A level whose sizes make no grid leaves m_Box_ empty, and the box then
     // places nothing and reads as empty.
-    m_Box.clear();
+    m_Box_.clear();
     const bool sensibleSizes = floorNum >= 1 && columnNum >= 1 && rowNum >= 1 && floorNum <= kLargestSide &&
                                columnNum <= kLargestSide && rowNum <= kLargestSide;
     if (sensibleSizes)
-        m_Box.assign(size_t(floorNum),
+        m_Box_.assign(size_t(floorNum),
                      std::vector<std::vector<int32_t>>(size_t(columnNum), std::vector<int32_t>(size_t(rowNum), 0)));
     filledCells_ = 0;
 
-    setCube.clear();
-    whichCubePos.clear();
+    // The three lists of the record, empty together.
+    setCube_.clear();
+    whichCubePos_.clear();
+    if (TrayRecord* tray = trayRecord()) tray->SetCubes_.clear();
     Clear();
     GirPos = glm::vec2(3.0f, 3.0f);
 }
@@ -74,8 +77,8 @@ void Box::Clear() {
 
 bool Box::gridReady() const {
     if (floorNum < 1 || columnNum < 1 || rowNum < 1) return false;
-    if (m_Box.size() != size_t(floorNum)) return false;
-    for (const auto& floor : m_Box) {
+    if (m_Box_.size() != size_t(floorNum)) return false;
+    for (const auto& floor : m_Box_) {
         if (floor.size() != size_t(columnNum)) return false;
         for (const auto& column : floor)
             if (column.size() != size_t(rowNum)) return false;
@@ -84,8 +87,8 @@ bool Box::gridReady() const {
 }
 
 std::optional<int32_t> Box::cellAt(int column, int row, int floor) const {
-    if (floor < 1 || size_t(floor) > m_Box.size()) return std::nullopt;
-    const auto& columns = m_Box[size_t(floor - 1)];
+    if (floor < 1 || size_t(floor) > m_Box_.size()) return std::nullopt;
+    const auto& columns = m_Box_[size_t(floor - 1)];
     if (column < 1 || size_t(column) > columns.size()) return std::nullopt;
     const auto& rows = columns[size_t(column - 1)];
     if (row < 1 || size_t(row) > rows.size()) return std::nullopt;
@@ -94,34 +97,74 @@ std::optional<int32_t> Box::cellAt(int column, int row, int floor) const {
 
 bool Box::setCell(int column, int row, int floor, int32_t value) {
     if (!cellAt(column, row, floor)) return false;
-    int32_t& cell = m_Box[size_t(floor - 1)][size_t(column - 1)][size_t(row - 1)];
+    int32_t& cell = m_Box_[size_t(floor - 1)][size_t(column - 1)][size_t(row - 1)];
     filledCells_ += int64_t(value == 1) - int64_t(cell == 1);
     cell = value;
     return true;
 }
 
+TrayRecord* Box::trayRecord() {
+    engine::GameObject* tray = scene().find("Cubes");
+    return tray ? tray->getComponent<TrayRecord>() : nullptr;
+}
+
+std::optional<size_t> Box::recordIndexOf(const engine::GameObject& packed) const {
+    size_t k = 0;
+    while (k < setCube_.size() && setCube_[k].get() != &packed) ++k;
+    if (k == setCube_.size()) return std::nullopt;
+    const TrayRecord* tray = trayRecord();
+    if (k >= whichCubePos_.size() || !tray || k >= tray->SetCubes_.size()) return std::nullopt;
+    return k;
+}
+
+std::optional<int32_t> Box::TemplateOfPacked(const engine::GameObject& packed) const {
+    const std::optional<size_t> k = recordIndexOf(packed);
+    if (!k) return std::nullopt;
+    return trayRecord()->SetCubes_[*k];
+}
+
+void Box::freeRecordedCell(glm::vec3 cell) {
+    const auto floor = gridcell::truncated(cell.x);
+    const auto column = gridcell::truncated(cell.y);
+    const auto row = gridcell::truncated(cell.z);
+    if (!floor || !column || !row) return;
+    setCell(*column + 1, *row + 1, *floor + 1, 0);
+}
+
+bool Box::TakeOut(const engine::GameObject& packed) {
+    const std::optional<size_t> k = recordIndexOf(packed);
+    if (!k) return false;
+    for (const glm::vec3& cell : whichCubePos_[*k]) freeRecordedCell(cell);
+    // The same entry leaves all three lists, which stay parallel.
+    std::vector<int32_t>& templates = trayRecord()->SetCubes_;
+    templates.erase(templates.begin() + std::ptrdiff_t(*k));
+    setCube_.erase(setCube_.begin() + std::ptrdiff_t(*k));
+    whichCubePos_.erase(whichCubePos_.begin() + std::ptrdiff_t(*k));
+    return true;
+}
+
 void Box::EmptyGrid() {
-    m_Box.clear();
+    m_Box_.clear();
     filledCells_ = 0;
 }
 
 float Box::shareOf(long long filled) const {
     // The next-level button empties the grid until the next build: nothing is filled then.
     const long long total = static_cast<long long>(floorNum) * columnNum * rowNum;
-    if (m_Box.empty() || total <= 0) return 0.0f;
+    if (m_Box_.empty() || total <= 0) return 0.0f;
     return static_cast<float>(filled) / static_cast<float>(total);
 }
 
 float Box::filledShare() const { return shareOf(filledCells_); }
 
 float Box::ComputeBox() const {
-    // Counts exactly the value 1, over the cells the sizes name (and m_Box really holds).
+    // Counts exactly the value 1, over the cells the sizes name (and m_Box_ really holds).
     long long filled = 0;
-    const size_t floors = std::min(m_Box.size(), size_t(floorNum));
+    const size_t floors = std::min(m_Box_.size(), size_t(floorNum));
     for (size_t f = 0; f < floors; ++f) {
-        const size_t columns = std::min(m_Box[f].size(), size_t(columnNum));
+        const size_t columns = std::min(m_Box_[f].size(), size_t(columnNum));
         for (size_t c = 0; c < columns; ++c) {
-            const auto& row = m_Box[f][c];
+            const auto& row = m_Box_[f][c];
             filled += std::count(row.begin(), row.begin() + std::ptrdiff_t(std::min(row.size(), size_t(rowNum))), 1);
         }
     }
@@ -134,7 +177,7 @@ int32_t Box::JudgeFloor(glm::vec2 pos) const {
     if (!column || !row) return 0;
     // The top-most filled cell counts, whether or not the cells beneath it are filled.
     int32_t top = 0;
-    for (int32_t i = 0; i < floorNum && size_t(i) < m_Box.size(); ++i)
+    for (int32_t i = 0; i < floorNum && size_t(i) < m_Box_.size(); ++i)
         if (cellAt(*column, *row, i + 1) == 1) top = i + 1;
     return top;
 }

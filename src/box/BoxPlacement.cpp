@@ -23,13 +23,6 @@ constexpr glm::vec2 kStartPivot{3.0f, 3.0f};
 constexpr float kLidDegreesPerSixtieth = 0.1f;
 constexpr glm::vec3 kLidAxis{-1.0f, 0.0f, 0.0f};
 
-
-// The tray's record of template numbers, when the scene has a tray that keeps one.
-TrayRecord* trayRecord() {
-    engine::GameObject* tray = engine::Engine::current().scene().find("Cubes");
-    return tray ? tray->getComponent<TrayRecord>() : nullptr;
-}
-
 }  // namespace
 
 // --- the per-frame step --------------------------------------------------------------------
@@ -240,13 +233,13 @@ void Box::commitHeldPiece() {
     const std::optional<int32_t> templateNumber = TemplateNumberFromName(held->name());
     TrayRecord* tray = trayRecord();
     const bool recorded = templateNumber.has_value() && tray != nullptr;
-    if (recorded) tray->SetCubes.push_back(*templateNumber);
+    if (recorded) tray->SetCubes_.push_back(*templateNumber);
 
     held->transform().setPosition(GetPos(Pos));
     held->transform().setParent(&gameObject(), true);
     engine::tween::shakeScale(*held, {.duration = 0.15f, .strength = 0.2f, .vibrations = 2, .randomness = 20.0f,
                                       .fadeOut = true});
-    if (recorded) setCube.emplace_back(held);
+    if (recorded) setCube_.emplace_back(held);
 
     // She reacts to the piece's class before its cells are written.
     Frame::EventData react;
@@ -259,7 +252,7 @@ void Box::commitHeldPiece() {
         setCell(at.column, at.row, at.floor, 1);
         filled.emplace_back(float(at.floor - 1), float(at.column - 1), float(at.row - 1));
     }
-    if (recorded) whichCubePos.push_back(std::move(filled));
+    if (recorded) whichCubePos_.push_back(std::move(filled));
 
     m_cube = nullptr;
     m_CurCube = nullptr;

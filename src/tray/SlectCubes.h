@@ -48,7 +48,8 @@ public:
     uint32_t Table = 0;     // the surface a piece is dragged over toward the trash can
     // --- kept by the tray ---
     std::vector<CubeInfo> HaveWhatCube;  // the current level's pieces
-    // SetCubes (from TrayRecord): the template number of every packed piece, in packing order.
+    // SetCubes() (from TrayRecord): the template number of every packed piece, in packing order;
+    // the box keeps it.
     float fingerTouchedSensitivity = 100.0f;  // pixels along x from the press beyond which a drag scrolls
     bool isCoulsDrop = false;  // the piece dragged toward the trash touches the trash can (set by Trash_Can)
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "box/Box.h"
-#include "box/GridCell.h"
 #include "core/GameSounds.h"
 #include "core/SceneSetup.h"
 #include "pieces/Model.h"
@@ -58,15 +57,6 @@ engine::Animator* girlfriendAnimator() {
 
 void fireGirlTrigger(const char* trigger) {
     if (engine::Animator* animator = girlfriendAnimator()) animator->setTrigger(trigger);
-}
-
-// Frees one recorded cell, given as zero-based (floor, column, row); a cell outside the grid is skipped.
-void freeCell(Box& box, glm::vec3 cell) {
-    const auto floor = gridcell::truncated(cell.x);
-    const auto column = gridcell::truncated(cell.y);
-    const auto row = gridcell::truncated(cell.z);
-    if (!floor || !column || !row) return;
-    box.setCell(*column + 1, *row + 1, *floor + 1, 0);
 }
 
 }  // namespace
@@ -153,14 +143,12 @@ void SlectCubes::GetBackCube() {
     // Between the next-level button and the next build the grid is empty: nothing to take out.
     if (!box->gridReady()) return;
 
-    size_t k = 0;
-    while (k < box->setCube.size() && box->setCube[k].get() != packed) ++k;
-    if (k == box->setCube.size()) return;
-    // The three lists go together; an entry that one of them lacks is not taken apart.
-    if (k >= box->whichCubePos.size() || k >= SetCubes.size()) return;
+    // Only a piece in the box's packing record comes back, as the tray template it was made from.
+    const std::optional<int32_t> templateNumber = box->TemplateOfPacked(*packed);
+    if (!templateNumber) return;
     // Without its tray template the piece could not come back: it stays where it is.
     const engine::GameObject* original =
-        engine::Resources::load(std::string(kTrayTemplatePrefix) + std::to_string(SetCubes[k]));
+        engine::Resources::load(std::string(kTrayTemplatePrefix) + std::to_string(*templateNumber));
     if (!original || !original->getComponent<SlectCube>()) return;
 
     engine::Log::line("放回来");
@@ -171,13 +159,9 @@ void SlectCubes::GetBackCube() {
     const bool showsAModel = packedShape && packedShape->loadedModel();
     const std::string packedModel = showsAModel ? packedShape->whichKindModel : std::string();
     const Cubeclass packedClass = showsAModel ? packedShape->getObjectClass() : Cubeclass::General;
-    // It goes at the end of the frame; its record entry is read below.
+    // It goes at the end of the frame; the box frees its cells and drops its record entry now.
     tray::scene().destroy(packed);
-    for (const glm::vec3& cell : box->whichCubePos[k]) freeCell(*box, cell);
-
-    SetCubes.erase(SetCubes.begin() + std::ptrdiff_t(k));
-    box->setCube.erase(box->setCube.begin() + std::ptrdiff_t(k));
-    box->whichCubePos.erase(box->whichCubePos.begin() + std::ptrdiff_t(k));
+    box->TakeOut(*packed);
 
     // The new piece keeps its template's turns; a piece packed without a model keeps its
     // template's class and model kind too, and draws its model on its first frame.

@@ -77,7 +77,8 @@ void SlectCubes::ReStart() {
         if (piece) piece->getComponent<SlectCube>()->m_CubeClass = info.Whichclass;
     }
 
-    SetCubes.clear();
+    // The record of packed pieces, these template numbers with it, was emptied by the box when it
+    // built the level.
     SetCubePos(Frame::EventData{});
     moveRecod = 0.0f;
     // The old pieces still count until the end of the frame; the next step recounts.
@@ -88,9 +89,6 @@ void SlectCubes::ClearChild() {
     const Level* level = tray::currentLevel();
     HaveWhatCube = level ? level->haveWhichCubes : std::vector<CubeInfo>{};
     destroyChildren();
-    // The tray is emptied at every build, right after the box has forgotten its packed pieces:
-    // their template numbers go too, so the box's record and this one stay parallel.
-    SetCubes.clear();
 }
 
 void SlectCubes::destroyChildren() {

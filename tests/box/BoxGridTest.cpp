@@ -20,7 +20,7 @@ TEST_F(BoxTest, BeforeItsFirstFrameTheBoxHasTheDefaultSizesAndTheLevelsAfter) {
     EXPECT_EQ(box().columnNum, 4);
     EXPECT_EQ(box().rowNum, 9);
     EXPECT_EQ(box().sensitivity, 100.0f);
-    EXPECT_TRUE(box().m_Box.empty());
+    EXPECT_TRUE(box().m_Box().empty());
 
     frame();  // Init on the first frame
     EXPECT_EQ(box().floorNum, 3);
@@ -34,8 +34,9 @@ TEST_F(BoxTest, InitBuildsTheCurrentLevelsBoxFromScratch) {
     // Leftovers of an earlier level: two packed pieces, their record, a dirty grid, a moved pivot.
     scene().createObject("PackedA", &self);
     scene().createObject("PackedB", &self);
-    box().setCube = {&scene().createObject("Stray")};
-    box().whichCubePos = {{glm::vec3(0, 0, 0)}};
+    BoxRecordAccess::setCube(box()) = {&scene().createObject("Stray")};
+    BoxRecordAccess::whichCubePos(box()) = {{glm::vec3(0, 0, 0)}};
+    BoxRecordAccess::SetCubes(tray()) = {4};
     fill({{1, 1, 1}, {4, 5, 3}});
     box().GirPos = glm::vec2(1, 5);
     std::vector<engine::Ref<GameObject>> firstPool = box().Planes;
@@ -48,14 +49,15 @@ TEST_F(BoxTest, InitBuildsTheCurrentLevelsBoxFromScratch) {
     box().Init();
     frame();  // destructions take effect
 
-    ASSERT_EQ(box().m_Box.size(), 4u);
-    for (const auto& floor : box().m_Box) {
+    ASSERT_EQ(box().m_Box().size(), 4u);
+    for (const auto& floor : box().m_Box()) {
         ASSERT_EQ(floor.size(), 4u);
         for (const auto& column : floor) EXPECT_EQ(column, std::vector<int32_t>(9, 0));
     }
     EXPECT_EQ(box().rowNum, 9);
-    EXPECT_TRUE(box().setCube.empty());
-    EXPECT_TRUE(box().whichCubePos.empty());
+    EXPECT_TRUE(box().setCube().empty());
+    EXPECT_TRUE(box().whichCubePos().empty());
+    EXPECT_TRUE(tray().SetCubes().empty());  // the third list of the record goes with them
     EXPECT_EQ(box().GirPos, glm::vec2(3, 3));
 
     // Only the three fixed parts stay.
@@ -104,9 +106,9 @@ TEST_P(BadLevelTest, ALevelThatMakesNoGridLeavesTheBoxEmptyAndInert) {
     EXPECT_EQ(box().gridReady(), c.gridBuilt);
     if (c.gridBuilt) {
         // Without a level for the number the box keeps the sizes it had.
-        EXPECT_EQ(box().m_Box.size() * box().m_Box[0].size() * box().m_Box[0][0].size(), 4u * 4u * 9u);
+        EXPECT_EQ(box().m_Box().size() * box().m_Box()[0].size() * box().m_Box()[0][0].size(), 4u * 4u * 9u);
     } else {
-        EXPECT_TRUE(box().m_Box.empty());
+        EXPECT_TRUE(box().m_Box().empty());
     }
 
     holdPiece("TextCube_4");
@@ -205,7 +207,7 @@ TEST_F(BoxTest, JudgeFloorOutsideTheGridOrWithoutAGridIsZero) {
     for (const glm::vec2 outside : {glm::vec2(0, 1), glm::vec2(1, 0), glm::vec2(5, 1), glm::vec2(1, 6),
                                     glm::vec2(-3, -3), glm::vec2(1e9f, 1), glm::vec2(nan, 1)})
         EXPECT_EQ(box().JudgeFloor(outside), 0) << outside.x << "," << outside.y;
-    box().m_Box.clear();
+    box().EmptyGrid();
     EXPECT_EQ(box().JudgeFloor(glm::vec2(1, 1)), 0);
 }
 
@@ -231,7 +233,7 @@ TEST_F(BoxTest, TheFillRatioCountsFilledCellsOverAllCells) {
     EXPECT_EQ(box().ComputeBox(), 1.0f);
     frame();
     EXPECT_EQ(GameManager::Istance().nowHowMuchFull, 1.0f);
-    ASSERT_TRUE(box().setCell(2, 5, 3, 0));
+    ASSERT_TRUE(BoxRecordAccess::setCell(box(), 2, 5, 3, 0));
     frame();
     EXPECT_EQ(GameManager::Istance().nowHowMuchFull, 143.0f / 144.0f);
 
@@ -246,20 +248,22 @@ TEST_F(BoxTest, TheFillRatioCountsOnlyOnesAndOnlyInTheCellsTheSizesName) {
     GameManager::Istance().whichLevel = 2;  // 4 x 4 x 9
     frame();
     fill({{1, 1, 1}});
-    box().m_Box[0][1][0] = 2;   // not a filled cell
-    box().m_Box[0][2][0] = -1;  // nor this
+    // Grids the box itself never makes.
+    Box::Grid& grid = BoxRecordAccess::grid(box());
+    grid[0][1][0] = 2;   // not a filled cell
+    grid[0][2][0] = -1;  // nor this
     EXPECT_EQ(box().ComputeBox(), 1.0f / 144.0f);
 
     // Cells the grid holds beyond the sizes are not counted; the sizes still count every cell.
-    box().m_Box[1][0].push_back(1);
-    box().m_Box[1].push_back(std::vector<int32_t>(9, 1));
-    box().m_Box.push_back(std::vector<std::vector<int32_t>>(4, std::vector<int32_t>(9, 1)));
+    grid[1][0].push_back(1);
+    grid[1].push_back(std::vector<int32_t>(9, 1));
+    grid.push_back(std::vector<std::vector<int32_t>>(4, std::vector<int32_t>(9, 1)));
     EXPECT_EQ(box().ComputeBox(), 1.0f / 144.0f);
 
     // A grid that holds fewer cells than the sizes name counts the ones it holds.
-    box().m_Box.resize(2);
-    box().m_Box[1].resize(1);
-    box().m_Box[1][0] = {1, 1, 1};
+    grid.resize(2);
+    grid[1].resize(1);
+    grid[1][0] = {1, 1, 1};
     EXPECT_EQ(box().ComputeBox(), 4.0f / 144.0f);
 }
 

@@ -4,6 +4,7 @@
 // pointer and the first finger, and a recorder for the events the box posts.
 #pragma once
 
+#include "BoxRecordAccess.h"
 #include "GameTestSupport.h"
 
 #include <memory>
@@ -169,15 +170,15 @@ protected:
     const std::vector<Posted>& lastDispatch() const { return posted_; }
 
     void fill(const std::vector<CellAt>& cells) {
-        for (const CellAt& c : cells) ASSERT_TRUE(box().setCell(c.column, c.row, c.floor, 1)) << c.column << "," << c.row << "," << c.floor;
+        for (const CellAt& c : cells) ASSERT_TRUE(BoxRecordAccess::setCell(box(), c.column, c.row, c.floor, 1)) << c.column << "," << c.row << "," << c.floor;
     }
     // Every cell holding 1, as one-based (column, row, floor), in grid order.
     std::vector<glm::ivec3> filledCells() const {
         std::vector<glm::ivec3> cells;
-        for (size_t f = 0; f < box_->m_Box.size(); ++f)
-            for (size_t c = 0; c < box_->m_Box[f].size(); ++c)
-                for (size_t r = 0; r < box_->m_Box[f][c].size(); ++r)
-                    if (box_->m_Box[f][c][r] == 1) cells.emplace_back(int(c + 1), int(r + 1), int(f + 1));
+        for (size_t f = 0; f < box_->m_Box().size(); ++f)
+            for (size_t c = 0; c < box_->m_Box()[f].size(); ++c)
+                for (size_t r = 0; r < box_->m_Box()[f][c].size(); ++r)
+                    if (box_->m_Box()[f][c][r] == 1) cells.emplace_back(int(c + 1), int(r + 1), int(f + 1));
         return cells;
     }
 

@@ -106,7 +106,7 @@ TEST_F(BoxTest, GuidesFollowThePieceAndAReturnToAValidSpotRecoloursThem) {
 TEST_F(BoxTest, GuidesOnAnEmptyGridReadEveryStackAsEmpty) {
     frame();
     holdPiece("TextCube_4");
-    box().m_Box.clear();
+    box().EmptyGrid();
     box().CreateCouldAuxiliaryUI(held().getComponent<TextCube>()->EachCubePos, glm::vec2(3, 3));
     for (size_t k = 0; k < 4; ++k) EXPECT_EQ(colourOf(*box().Planes[k]), kGreen) << k;
 }

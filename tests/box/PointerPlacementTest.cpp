@@ -136,7 +136,7 @@ TEST_P(DropTest, ThePieceSettlesOnTheLowestFloorWhereAllItsCellsAreFree) {
         // Only a request to cancel: the flow controller withdraws the piece.
         EXPECT_EQ(dispatch(), std::vector<std::string>{"CanclePut"});
         EXPECT_TRUE(box().m_CurCube);
-        EXPECT_TRUE(box().setCube.empty());
+        EXPECT_TRUE(box().setCube().empty());
     }
 }
 
@@ -177,20 +177,20 @@ TEST_P(CommitTest, ThePackedPieceFillsItsCellsAndJoinsTheRecord) {
     frame();
     // One piece packed before, so that the record grows rather than starts.
     GameObject& earlier = scene().createObject("TextCube_1(Clone)", &box().gameObject());
-    box().setCube = {&earlier};
-    box().whichCubePos = {{glm::vec3(2, 3, 4)}};
-    tray().SetCubes = {1};
+    BoxRecordAccess::setCube(box()) = {&earlier};
+    BoxRecordAccess::whichCubePos(box()) = {{glm::vec3(2, 3, 4)}};
+    BoxRecordAccess::SetCubes(tray()) = {1};
 
     packTheL();
     // The turned L covers its pivot, the next row and the column before: pivot (2, 4).
     EXPECT_EQ(filledCells(), (std::vector<glm::ivec3>{{1, 4, 1}, {2, 4, 1}, {2, 5, 1}}));
-    ASSERT_EQ(box().setCube.size(), 2u);
-    ASSERT_EQ(box().whichCubePos.size(), 2u);
-    ASSERT_EQ(tray().SetCubes.size(), 2u);
-    EXPECT_TRUE(box().setCube[0] == engine::Ref<GameObject>(&earlier));
-    EXPECT_EQ(tray().SetCubes[1], 12);
+    ASSERT_EQ(box().setCube().size(), 2u);
+    ASSERT_EQ(box().whichCubePos().size(), 2u);
+    ASSERT_EQ(tray().SetCubes().size(), 2u);
+    EXPECT_TRUE(box().setCube()[0] == engine::Ref<GameObject>(&earlier));
+    EXPECT_EQ(tray().SetCubes()[1], 12);
     // (floor, column, row), zero-based, in the order of the piece's offsets.
-    EXPECT_EQ(box().whichCubePos[1], (std::vector<glm::vec3>{{0, 1, 3}, {0, 1, 4}, {0, 0, 3}}));
+    EXPECT_EQ(box().whichCubePos()[1], (std::vector<glm::vec3>{{0, 1, 3}, {0, 1, 4}, {0, 0, 3}}));
 
     const std::vector<std::string> events = dispatch();
     EXPECT_EQ(events, (std::vector<std::string>{"SetCubeReact", "SetCubePos"}));
@@ -198,7 +198,7 @@ TEST_P(CommitTest, ThePackedPieceFillsItsCellsAndJoinsTheRecord) {
     EXPECT_EQ(lastDispatch()[0].data.CubeClass, Cubeclass::Work);
 
     // The piece stays in the box, where the record says; the box lets go of it.
-    GameObject& piece = *box().setCube[1];
+    GameObject& piece = *box().setCube()[1];
     EXPECT_EQ(piece.name(), "TextCube_12(Clone)");
     EXPECT_EQ(piece.transform().parent(), &box().gameObject());
     EXPECT_EQ(box().Pos, glm::vec3(2, 4, 1));
@@ -275,12 +275,12 @@ TEST_P(RecordTest, APieceTheTrayCouldNotGiveBackIsPackedButNotRecorded) {
     EXPECT_EQ(dispatch(), (std::vector<std::string>{"SetCubeReact", "SetCubePos"}));
     // The three lists stay parallel: the piece joins all of them or none.
     const size_t entries = c.recorded ? 1u : 0u;
-    EXPECT_EQ(box().setCube.size(), entries);
-    EXPECT_EQ(box().whichCubePos.size(), entries);
+    EXPECT_EQ(box().setCube().size(), entries);
+    EXPECT_EQ(box().whichCubePos().size(), entries);
     if (record) {
-        EXPECT_EQ(record->SetCubes.size(), entries);
+        EXPECT_EQ(record->SetCubes().size(), entries);
         if (c.recorded) {
-            EXPECT_EQ(record->SetCubes[0], *c.recorded);
+            EXPECT_EQ(record->SetCubes()[0], *c.recorded);
         }
     }
 }
@@ -325,8 +325,8 @@ TEST_P(HandOverTest, AReleaseRightAfterANewPieceArrivesNeverPacksItAtTheOldSpot)
 
     EXPECT_EQ(dispatch(), std::vector<std::string>{"CanclePut"});
     EXPECT_TRUE(filledCells().empty());
-    EXPECT_TRUE(box().setCube.empty());
-    EXPECT_TRUE(tray().SetCubes.empty());
+    EXPECT_TRUE(box().setCube().empty());
+    EXPECT_TRUE(tray().SetCubes().empty());
 }
 
 // --- the emptied grid ------------------------------------------------------------------------
@@ -347,7 +347,7 @@ TEST_F(BoxTest, WithTheGridEmptiedThePieceStaysWhereItWasAndLettingGoGivesItUp) 
         const glm::vec3 piece = held().transform().position();
         const glm::vec3 guide = box().Planes[0]->transform().position();
 
-        box().m_Box.clear();  // the next-level button
+        box().EmptyGrid();  // the next-level button
         if (byFinger) {
             touchDown();
             touchMove(0, 150);
@@ -366,7 +366,7 @@ TEST_F(BoxTest, WithTheGridEmptiedThePieceStaysWhereItWasAndLettingGoGivesItUp) 
         EXPECT_TRUE(near(held().transform().position(), piece));
         EXPECT_TRUE(near(box().Planes[0]->transform().position(), guide));
         EXPECT_FALSE(box().isPut);
-        EXPECT_TRUE(box().m_Box.empty());
+        EXPECT_TRUE(box().m_Box().empty());
         EXPECT_EQ(GameManager::Istance().nowHowMuchFull, 0.0f);
     }
 }

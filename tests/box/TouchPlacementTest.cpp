@@ -90,9 +90,9 @@ TEST_P(TouchEndTest, TheEndOfTheTouchDecidesFromItsLastMove) {
     EXPECT_EQ(dispatch(), c.events);
 
     const bool packed = c.lifted && c.lastMoveFoundASpot;
-    EXPECT_EQ(box().m_Box[0][2][3], packed || !c.lastMoveFoundASpot ? 1 : 0);
+    EXPECT_EQ(box().m_Box()[0][2][3], packed || !c.lastMoveFoundASpot ? 1 : 0);
     EXPECT_EQ(bool(box().m_CurCube), !packed);
-    EXPECT_EQ(box().setCube.size(), packed ? 1u : 0u);
+    EXPECT_EQ(box().setCube().size(), packed ? 1u : 0u);
 }
 
 TEST_F(BoxTest, ATapThatNeverMovesAsksToCancel) {

@@ -55,23 +55,23 @@ protected:
     // broken rule, or "".
     std::string brokenRule(float previousRatio) {
         Box& b = box();
-        if (b.setCube.size() != b.whichCubePos.size() || b.setCube.size() != tray().SetCubes.size())
-            return "the packing record's three lists differ in length: " + std::to_string(b.setCube.size()) + " " +
-                   std::to_string(b.whichCubePos.size()) + " " + std::to_string(tray().SetCubes.size());
+        if (b.setCube().size() != b.whichCubePos().size() || b.setCube().size() != tray().SetCubes().size())
+            return "the packing record's three lists differ in length: " + std::to_string(b.setCube().size()) + " " +
+                   std::to_string(b.whichCubePos().size()) + " " + std::to_string(tray().SetCubes().size());
         for (const auto& screen : game().openScreens())
             if (!screen) return "the screen stack holds a destroyed screen";
-        if (b.m_Box.empty()) return "";  // between the next-level button and the next build
+        if (b.m_Box().empty()) return "";  // between the next-level button and the next build
         std::set<std::tuple<int, int, int>> filled, recorded;
         int cells = 0;
-        for (size_t f = 0; f < b.m_Box.size(); ++f)
-            for (size_t c = 0; c < b.m_Box[f].size(); ++c)
-                for (size_t r = 0; r < b.m_Box[f][c].size(); ++r) {
+        for (size_t f = 0; f < b.m_Box().size(); ++f)
+            for (size_t c = 0; c < b.m_Box()[f].size(); ++c)
+                for (size_t r = 0; r < b.m_Box()[f][c].size(); ++r) {
                     ++cells;
-                    int value = b.m_Box[f][c][r];
+                    int value = b.m_Box()[f][c][r];
                     if (value != 0 && value != 1) return "a cell holds " + std::to_string(value);
                     if (value == 1) filled.insert({int(f), int(c), int(r)});
                 }
-        for (const auto& piece : b.whichCubePos)
+        for (const auto& piece : b.whichCubePos())
             for (const glm::vec3& cell : piece)
                 if (!recorded.insert({int(cell.x), int(cell.y), int(cell.z)}).second) return "two recorded pieces share a cell";
         if (filled != recorded) return "the filled cells are not the cells of the recorded pieces";
@@ -140,7 +140,7 @@ TEST_F(MonkeyTest, RandomPlayLeavesTheGameSoundAfterEveryFrame) {
         if (!broken.empty()) return;
         broken = brokenRule(previousRatio);
         if (!broken.empty()) broken = "frame " + std::to_string(engine::Time::frameCount()) + ": " + broken + "\n" + traceFrame();
-        previousRatio = box().m_Box.empty() ? 0.0f : box().ComputeBox();
+        previousRatio = box().m_Box().empty() ? 0.0f : box().ComputeBox();
         levelsSeen.insert(game().whichLevel);
     };
     while (engine::Time::frameCount() < framesToPlay_ && broken.empty()) {

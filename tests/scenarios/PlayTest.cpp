@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(MoodTable, ThrowAwayTest,
 TEST_F(PlayTest, ATapOnAPackedPieceTakesItBackToTheTray) {
     startLevel();
     packOnce();
-    ASSERT_EQ(box().setCube.size(), 1u);
+    ASSERT_EQ(box().setCube().size(), 1u);
     int trayCount = trayObject().transform().childCount();
     frames_.clear();
     // Lifted where it was pressed: the piece has gone back to the tray by then.
@@ -166,7 +166,7 @@ TEST_F(PlayTest, ATapOnAPackedPieceTakesItBackToTheTray) {
     std::string where = std::to_string(at.x) + " " + std::to_string(at.y);
     play("touch down " + where + "\ntouch up " + where + "\nwait 2");
     EXPECT_EQ(logLines(), (std::vector<std::string>{"放回来"}));
-    EXPECT_EQ(box().setCube.size(), 0u);
+    EXPECT_EQ(box().setCube().size(), 0u);
     EXPECT_EQ(last().find("box")->find("filled")->items().size(), 0u);
     EXPECT_EQ(trayObject().transform().childCount(), trayCount + 1);
     EXPECT_EQ(game().nowHowMuchFull, 0.0f);
@@ -186,19 +186,19 @@ TEST_F(PlayTest, APieceTakenBackOutComesBackWithItsPropAndPleasesHerAgain) {
     ASSERT_GE(favoured, 0) << "no Beach piece in the tray";
     const std::string model = trayPiece(favoured).whichKindModel;
     packByMouse(favoured);
-    ASSERT_EQ(box().setCube.size(), 1u);
+    ASSERT_EQ(box().setCube().size(), 1u);
 
     glm::vec2 at = gameReplayHooks().resolve("Box/3").value_or(glm::vec2(-1.0f));
     std::string where = std::to_string(at.x) + " " + std::to_string(at.y);
     play("mouse down " + where + "\nmouse up " + where + "\nwait 2");
-    ASSERT_EQ(box().setCube.size(), 0u);
+    ASSERT_EQ(box().setCube().size(), 0u);
     const int back = trayObject().transform().childCount() - 1;
     EXPECT_EQ(trayPiece(back).whichKindModel, model);
     EXPECT_EQ(trayPiece(back).m_CubeClass, Cubeclass::Beach);
     EXPECT_EQ(last().find("tray")->items().back().find("model")->asString(), model);
 
     packByMouse(back);
-    ASSERT_EQ(box().setCube.size(), 1u);
+    ASSERT_EQ(box().setCube().size(), 1u);
     EXPECT_EQ(logLines(), (std::vector<std::string>{"女朋友开心", "放回来", "女朋友开心"}));
     EXPECT_EQ(game().moodOfGirgFriend, 2);
 }
@@ -217,7 +217,7 @@ TEST_F(PlayTest, APiecePackedAtALevelOutsideTheTableIsFavouredByNoClass) {
     ASSERT_EQ(reactions.size(), 1u);
     EXPECT_NE(reactions[0], "女朋友开心");
     EXPECT_LE(game().moodOfGirgFriend, 0);
-    EXPECT_EQ(box().setCube.size(), 1u);
+    EXPECT_EQ(box().setCube().size(), 1u);
 }
 
 struct LevelEndRow {

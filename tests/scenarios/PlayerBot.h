@@ -38,7 +38,7 @@ public:
         engine::GameObject* boxObject = scene.find("Box");
         SceneSetup* setup = SceneSetup::find();
         Box* box = boxObject ? boxObject->getComponent<Box>() : nullptr;
-        if (!trayObject || !box || !setup || box->m_Box.empty()) return std::nullopt;
+        if (!trayObject || !box || !setup || box->m_Box().empty()) return std::nullopt;
         std::optional<PackMove> best;
         int bestFloor = 1 << 30;
         for (int i = 0; i < trayObject->transform().childCount(); ++i) {
@@ -132,7 +132,7 @@ private:
             for (const glm::vec3& cell : cells) {
                 int f = w + int(cell.y);
                 if (f > box.floorNum) return 0;
-                if (box.m_Box[size_t(f - 1)][size_t(column - int(cell.z) - 1)][size_t(row - int(cell.x) - 1)] != 0) {
+                if (box.m_Box()[size_t(f - 1)][size_t(column - int(cell.z) - 1)][size_t(row - int(cell.x) - 1)] != 0) {
                     free = false;
                     break;
                 }

@@ -26,15 +26,13 @@ TEST_F(TrayTest, StockingCopiesTheLevelsTemplatesInOrderEachWithItsOwnClass) {
     EXPECT_EQ(shapeOf(piece(0)).whichKindModel, "Kind/Beach/Model_1");
 }
 
-TEST_F(TrayTest, RestockingGoesHomeRenewsTheRecordAndCountsTheOldPiecesUntilTheyAreGone) {
+TEST_F(TrayTest, RestockingGoesHomeAndCountsTheOldPiecesUntilTheyAreGone) {
     startPlay();
     tray().transform().setPosition(glm::vec3(-0.4f, 1.2f, 0.9f));
     tray().moveRecod = 0.35f;
-    tray().SetCubes = {2, 1};
 
     tray().ReStart();
     EXPECT_TRUE(near(tray().transform().position(), SlectCubes::kHomePosition));
-    EXPECT_TRUE(tray().SetCubes.empty());
     EXPECT_EQ(tray().moveRecod, 0.0f);
     ASSERT_EQ(tray().cubes().size(), 3u);
     // The three old pieces go at the end of the frame: until then they still count.
@@ -47,20 +45,19 @@ TEST_F(TrayTest, RestockingGoesHomeRenewsTheRecordAndCountsTheOldPiecesUntilThey
     EXPECT_FLOAT_EQ(tray().maxMoveNum, 0.2f * 3.0f);
 }
 
-// The record of packed template numbers goes with the pieces: the box forgets its packed pieces in
-// the same build, so the two records stay parallel.
-TEST_F(TrayTest, EmptyingTheTrayDestroysThePiecesAndItsRecordAndLeavesEverythingElse) {
+// The record of packed template numbers is the box's to empty, with its own two lists.
+TEST_F(TrayTest, EmptyingTheTrayDestroysThePiecesAndLeavesEverythingElse) {
     startPlay();
     tray().transform().setPosition(glm::vec3(-0.4f, 1.2f, 0.9f));
     tray().moveRecod = 0.35f;
-    tray().SetCubes = {2, 1};
+    BoxRecordAccess::SetCubes(tray()) = {2, 1};
     tray().maxMoveNum = 0.5f;
 
     tray().ClearChild();
     EXPECT_TRUE(tray().cubes().empty());
     EXPECT_TRUE(near(tray().transform().position(), glm::vec3(-0.4f, 1.2f, 0.9f)));
     EXPECT_EQ(tray().moveRecod, 0.35f);
-    EXPECT_TRUE(tray().SetCubes.empty());
+    EXPECT_EQ(tray().SetCubes(), (std::vector<int32_t>{2, 1}));
     EXPECT_EQ(tray().maxMoveNum, 0.5f);
     game().gameState = GameState::Dontoperate;  // as while a level is built: the step leaves the bound alone
     frame();

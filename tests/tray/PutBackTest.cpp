@@ -23,36 +23,36 @@ class PutBackTest : public TrayTest {
 protected:
     // Picks the piece with an upward flick and lets go once the box holds it over a free spot.
     void packByPointer(engine::GameObject& p) {
-        const size_t packed = box().setCube.size();
+        const size_t packed = box().setCube().size();
         pressAt(screenOf(p));
         drag({0, 12});
         frames(2);  // the box holds it, the state follows
         release();
         frames(2);  // the tray drops the chosen piece and closes the gap
-        ASSERT_EQ(box().setCube.size(), packed + 1);
+        ASSERT_EQ(box().setCube().size(), packed + 1);
     }
     void packByFinger(engine::GameObject& p) {
-        const size_t packed = box().setCube.size();
+        const size_t packed = box().setCube().size();
         touchDown(screenOf(p));
         touchMove({0, 12});
         touchHold();         // the box holds it
         touchMove({0, 1});   // a moving finger finds the spot
         touchUp();
         frames(2);
-        ASSERT_EQ(box().setCube.size(), packed + 1);
+        ASSERT_EQ(box().setCube().size(), packed + 1);
     }
     // A recorded cell, zero-based (floor, column, row).
-    int cell(glm::vec3 v) { return box().m_Box.at(size_t(v.x)).at(size_t(v.y)).at(size_t(v.z)); }
+    int cell(glm::vec3 v) { return box().m_Box().at(size_t(v.x)).at(size_t(v.y)).at(size_t(v.z)); }
 };
 
 TEST_F(PutBackTest, PuttingBackTheMiddleOfThreeKeepsTheOtherEntriesInOrder) {
     startPlay();
     for (int i = 0; i < 3; ++i) packByPointer(piece(0));
-    ASSERT_EQ(tray().SetCubes, (std::vector<int32_t>{1, 2, 3}));
+    ASSERT_EQ(tray().SetCubes(), (std::vector<int32_t>{1, 2, 3}));
     ASSERT_TRUE(tray().cubes().empty());
-    const engine::Ref<engine::GameObject> first = box().setCube[0], middle = box().setCube[1], last = box().setCube[2];
-    const std::vector<glm::vec3> firstCells = box().whichCubePos[0], middleCells = box().whichCubePos[1],
-                                 lastCells = box().whichCubePos[2];
+    const engine::Ref<engine::GameObject> first = box().setCube()[0], middle = box().setCube()[1], last = box().setCube()[2];
+    const std::vector<glm::vec3> firstCells = box().whichCubePos()[0], middleCells = box().whichCubePos()[1],
+                                 lastCells = box().whichCubePos()[2];
     for (const auto& cells : {firstCells, middleCells, lastCells})
         for (const glm::vec3& v : cells) ASSERT_EQ(cell(v), 1);
 
@@ -61,11 +61,11 @@ TEST_F(PutBackTest, PuttingBackTheMiddleOfThreeKeepsTheOtherEntriesInOrder) {
     for (const glm::vec3& v : middleCells) EXPECT_EQ(cell(v), 0);
     for (const auto& cells : {firstCells, lastCells})
         for (const glm::vec3& v : cells) EXPECT_EQ(cell(v), 1);
-    EXPECT_EQ(tray().SetCubes, (std::vector<int32_t>{1, 3}));
-    EXPECT_EQ(box().setCube, (std::vector<engine::Ref<engine::GameObject>>{first, last}));
-    ASSERT_EQ(box().whichCubePos.size(), 2u);
-    EXPECT_EQ(box().whichCubePos[0], firstCells);
-    EXPECT_EQ(box().whichCubePos[1], lastCells);
+    EXPECT_EQ(tray().SetCubes(), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(box().setCube(), (std::vector<engine::Ref<engine::GameObject>>{first, last}));
+    ASSERT_EQ(box().whichCubePos().size(), 2u);
+    EXPECT_EQ(box().whichCubePos()[0], firstCells);
+    EXPECT_EQ(box().whichCubePos()[1], lastCells);
 
     // A fresh copy of tray template 2 at the end of the row, laid out, with its template's turns
     // but the prop it was packed with: the level made it a Beach piece, the template says Party.
@@ -95,17 +95,17 @@ TEST_F(PutBackTest, PuttingBackTheMiddleOfThreeKeepsTheOtherEntriesInOrder) {
 TEST_F(PutBackTest, APiecePackedByFingerComesBackOnAFingersTouch) {
     startPlay();
     packByFinger(piece(1));
-    ASSERT_EQ(tray().SetCubes, std::vector<int32_t>{2});
-    const engine::Ref<engine::GameObject> packed = box().setCube[0];
-    const std::vector<glm::vec3> cells = box().whichCubePos[0];
+    ASSERT_EQ(tray().SetCubes(), std::vector<int32_t>{2});
+    const engine::Ref<engine::GameObject> packed = box().setCube()[0];
+    const std::vector<glm::vec3> cells = box().whichCubePos()[0];
 
     // A touch's begin is a press of the primary button, and the put-back is bound to every press.
     touchDown(screenOf(*packed));
     EXPECT_EQ(log(), std::vector<std::string>{kPutBack});
     for (const glm::vec3& v : cells) EXPECT_EQ(cell(v), 0);
-    EXPECT_TRUE(tray().SetCubes.empty());
-    EXPECT_TRUE(box().setCube.empty());
-    EXPECT_TRUE(box().whichCubePos.empty());
+    EXPECT_TRUE(tray().SetCubes().empty());
+    EXPECT_TRUE(box().setCube().empty());
+    EXPECT_TRUE(box().whichCubePos().empty());
     ASSERT_EQ(tray().cubes().size(), 3u);
     EXPECT_EQ(tray().cubes().back()->name(), "TextCube_2(Clone)");
 }
@@ -136,12 +136,12 @@ TEST_P(PutBackRefusalTest, APutBackThatDoesNotApplyChangesNothing) {
     const RefusalCase& c = GetParam();
     startPlay();
     packByPointer(piece(0));
-    const engine::Ref<engine::GameObject> packed = box().setCube[0];
+    const engine::Ref<engine::GameObject> packed = box().setCube()[0];
     glm::vec2 at = screenOf(*packed);
 
     switch (c.refusal) {
         case Refusal::None: break;
-        case Refusal::GridEmptied: box().m_Box.clear(); break;
+        case Refusal::GridEmptied: box().EmptyGrid(); break;
         case Refusal::BoxHoldsAPiece:
             box().SetCube(engine::Resources::load("Prefabs/BoxPieces/TextCube_3"), 0, "");
             frame();
@@ -159,12 +159,12 @@ TEST_P(PutBackRefusalTest, APutBackThatDoesNotApplyChangesNothing) {
             break;
         }
         case Refusal::NoPressThisFrame: break;
-        case Refusal::NoTrayTemplate: tray().SetCubes[0] = 9; break;
+        case Refusal::NoTrayTemplate: BoxRecordAccess::SetCubes(tray())[0] = 9; break;
     }
-    const auto setCube = box().setCube;
-    const auto whichCubePos = box().whichCubePos;
-    const auto SetCubes = tray().SetCubes;
-    const auto grid = box().m_Box;
+    const auto setCube = box().setCube();
+    const auto whichCubePos = box().whichCubePos();
+    const auto SetCubes = tray().SetCubes();
+    const auto grid = box().m_Box();
     const size_t rowLength = tray().cubes().size();
 
     if (c.refusal == Refusal::NoPressThisFrame) {
@@ -179,16 +179,16 @@ TEST_P(PutBackRefusalTest, APutBackThatDoesNotApplyChangesNothing) {
     if (c.refusal == Refusal::None) {
         EXPECT_EQ(log(), std::vector<std::string>{kPutBack});
         EXPECT_FALSE(packed);
-        EXPECT_TRUE(box().setCube.empty());
+        EXPECT_TRUE(box().setCube().empty());
         EXPECT_EQ(tray().cubes().size(), rowLength + 1);
         return;
     }
     EXPECT_TRUE(log().empty());
     EXPECT_TRUE(packed);
-    EXPECT_EQ(box().setCube, setCube);
-    EXPECT_EQ(box().whichCubePos, whichCubePos);
-    EXPECT_EQ(tray().SetCubes, SetCubes);
-    EXPECT_EQ(box().m_Box, grid);
+    EXPECT_EQ(box().setCube(), setCube);
+    EXPECT_EQ(box().whichCubePos(), whichCubePos);
+    EXPECT_EQ(tray().SetCubes(), SetCubes);
+    EXPECT_EQ(box().m_Box(), grid);
     EXPECT_EQ(tray().cubes().size(), rowLength);
 }
 

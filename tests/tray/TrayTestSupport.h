@@ -5,6 +5,7 @@
 // pointer and the first finger at pixels taken from the camera.
 #pragma once
 
+#include "BoxRecordAccess.h"
 #include "GameTestSupport.h"
 
 #include <memory>
