@@ -183,7 +183,7 @@ private:
     // The last frame has been shown already; drawing the same state again gives the picture.
     int screenshotOfLastFrame() {
         if (options_.screenshot.empty()) return 0;
-        renderer_.step(engine::FrameStep::Draw);
+        renderer_.step();
         return writeScreenshot() ? 0 : 1;
     }
 

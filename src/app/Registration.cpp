@@ -1,10 +1,17 @@
 #include "app/Registration.h"
 
+#include "box/Box.h"
 #include "box/BoxComponents.h"
+#include "flow/EnterScript.h"
 #include "flow/FlowComponents.h"
 #include "pieces/PiecesComponents.h"
+#include "platform/ComponentType.h"
 #include "platform/EngineComponents.h"
+#include "presentation/GirdFriend.h"
+#include "presentation/GirlReactions.h"
 #include "presentation/PresentationComponents.h"
+#include "tray/SlectCubes.h"
+#include "tray/TrayBindings.h"
 #include "tray/TrayComponents.h"
 
 // The engine's and the game's component types; content naming a type that is not registered is
@@ -16,4 +23,20 @@ void registerAllComponents() {
     registerTrayComponents();
     registerPresentationComponents();
     registerFlowComponents();
+
+    // The order in which the game's components start and update in a frame, whatever the order
+    // of the scene file. Everything else follows, in the order made: the tray's pieces, the
+    // screens and her popups, all made during play.
+    engine::ComponentRegistry::setUpdateOrder({
+        // Refreshes the interaction state from the box's held piece, then runs the game
+        // manager's tick: timers, the dispatch of the events posted so far, the pass check.
+        &engine::componentType<EnterScript>(),
+        // Moves the held piece and packs it; what it posts is dispatched in the next frame.
+        &engine::componentType<Box>(),
+        // Scrolls the row and reads the gestures on its pieces.
+        &engine::componentType<SlectCubes>(),
+        &engine::componentType<PressTrigger>(),
+        &engine::componentType<GirdFriend>(),
+        &engine::componentType<GirlReactions>(),
+    });
 }

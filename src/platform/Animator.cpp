@@ -16,8 +16,8 @@ constexpr double kTimeEpsilon = 1e-6;
 struct Animators : Service {
     std::vector<Ref<Animator>> animators;
 
-    void step(FrameStep step) override {
-        if (step != FrameStep::Effects) return;
+    static constexpr StepAt kStepAt = frame_order::kAnimators;
+    void step() override {
         float dt = Time::deltaTime();
         std::erase_if(animators, [](const Ref<Animator>& a) { return !a.get(); });
         for (size_t i = 0, count = animators.size(); i < count; ++i) {

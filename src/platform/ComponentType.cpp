@@ -7,8 +7,8 @@
 namespace engine {
 
 namespace {
-std::map<std::string, const ComponentType*, std::less<>>& registry() {
-    static std::map<std::string, const ComponentType*, std::less<>> types;
+std::map<std::string, ComponentType*, std::less<>>& registry() {
+    static std::map<std::string, ComponentType*, std::less<>> types;
     return types;
 }
 }  // namespace
@@ -18,7 +18,14 @@ const ComponentType* ComponentRegistry::find(std::string_view name) {
     return it == registry().end() ? nullptr : it->second;
 }
 
-void ComponentRegistry::add(const ComponentType* type) { registry().emplace(type->name, type); }
+void ComponentRegistry::add(ComponentType* type) { registry().emplace(type->name, type); }
+
+void ComponentRegistry::setUpdateOrder(std::initializer_list<const ComponentType*> first) {
+    for (auto& [name, type] : registry()) type->updateRank = ComponentType::kUnranked;
+    int rank = 0;
+    for (const ComponentType* listed : first)
+        if (auto it = registry().find(listed->name); it != registry().end() && it->second == listed) it->second->updateRank = rank++;
+}
 
 const ComponentMethod* ComponentType::findMethod(std::string_view method) const {
     for (const auto& m : methods)

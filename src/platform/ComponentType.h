@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
@@ -395,6 +396,10 @@ struct ComponentType {
     // Whether the class has an update() of its own. The frame calls no other: the base's does
     // nothing, and most components (meshes, colliders) would only cost a walk up their parents.
     bool updates = true;
+    // Where components of this type start and update in a frame: lowest rank first, and in the
+    // order they were made within a rank. ComponentRegistry::setUpdateOrder sets it.
+    int updateRank = kUnranked;
+    static constexpr int kUnranked = 1 << 20;
 
     const ComponentMethod* findMethod(std::string_view method) const;
     void addMethod(const char* name, const ComponentMethod::Member& member, decltype(ComponentMethod::invoke) invoke);
@@ -405,7 +410,11 @@ struct ComponentType {
 class ComponentRegistry {
 public:
     static const ComponentType* find(std::string_view name);
-    static void add(const ComponentType* type);
+    static void add(ComponentType* type);
+    // The update order: the types listed start and update first, in the order listed, then those
+    // of every other type. Replaces the order set before; components already made keep their
+    // places.
+    static void setUpdateOrder(std::initializer_list<const ComponentType*> first);
 };
 
 // What a component class hands to its `describe`: its fields and its methods callable by name.

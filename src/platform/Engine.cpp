@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine {
@@ -25,7 +26,7 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     routines_.clear();  // coroutine frames may refer to components: they go first
     delayedCalls_.clear();
-    serviceOrder_.clear();
+    stepping_.clear();
     services_.clear();
     scene_.reset();
     resources_.reset();
@@ -53,8 +54,21 @@ size_t& Engine::serviceTypeCount() {
     return count;
 }
 
+void Engine::addStepping(StepAt at, Service& service) {
+    const auto later = std::find_if(stepping_.begin(), stepping_.end(), [&](const SteppingEntry& entry) {
+        return entry.at.step > at.step || (entry.at.step == at.step && entry.at.rank > at.rank);
+    });
+    const size_t place = size_t(later - stepping_.begin());
+    stepping_.insert(later, {at, &service});
+    // Made while a step runs: one whose place is still ahead steps this frame, one whose place
+    // has been passed from the next frame on, and the service stepping now is not stepped again.
+    if (stepCursor_ != kNoStepRunning && place <= stepCursor_) ++stepCursor_;
+}
+
 void Engine::runSteps(FrameStep step) {
-    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->step(step);
+    for (stepCursor_ = 0; stepCursor_ < stepping_.size(); ++stepCursor_)
+        if (stepping_[stepCursor_].at.step == step) stepping_[stepCursor_].service->step();
+    stepCursor_ = kNoStepRunning;
 }
 
 void Engine::frame(float dt) {
@@ -75,7 +89,8 @@ void Engine::frame(float dt) {
 }
 
 void Engine::startAndUpdateComponents() {
-    // By index: components made during these steps are appended, and skipped until next frame.
+    // Components made during these steps join the lists at the next frame's call.
+    scene_->orderNewComponents();
     std::vector<Component*>& waiting = scene_->componentsToStart();
     for (size_t i = 0; i < waiting.size(); ++i) {
         Component* c = waiting[i];

@@ -2,22 +2,23 @@
 // One engine is one game: the game's app object makes one, loads content, then calls frame(dt)
 // for every frame it shows. A new engine is a new game; nothing of the last one carries over.
 //
-// The frame, always in this order:
+// The frame, always in this order, whatever the order of the content files and whatever the
+// order in which the services were first used:
 //   1. the backend's input for this frame becomes the Input state
-//   2. UI: a button released inside its rectangle calls its bound method
-//   3. start() of every component not started yet, in creation order
-//   4. update() of every active component, in creation order
+//   2. UI: a button released inside its rectangle calls its bound method    (service step Ui)
+//   3. start() of every component not started yet, in the update order
+//   4. update() of every active component, in the update order
 //   5. routines and delayed calls that are due
-//   6. tweens, animators and particles advance
-//   7. collision begin/end notices (overlaps recomputed from the colliders' current places)
+//   6. animators, then particles, then tweens advance                    (service step Effects)
+//   7. collision begin/end notices, from the colliders' current places   (service step Collisions)
 //   8. pending destructions take effect
-//   9. the renderer draws (front ends with a renderer only)
-// Components created during a frame (in any step) first start and update on the next frame.
-// Because step 4 walks creation order, an event posted by a component created before the level
-// flow controller is handled by that controller's dispatch in the same frame; one posted by a
-// component created after it waits for the next frame.
+//   9. the renderer draws (front ends with a renderer only)              (service step Draw)
+// The update order ranks component types (ComponentRegistry::setUpdateOrder, which the game
+// calls where it registers its components); components of one rank go in the order they were
+// made. Components created during a frame (in any step) first start and update on the next frame.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <list>
 #include <memory>
@@ -36,10 +37,34 @@ namespace engine {
 // The frame steps that services own.
 enum class FrameStep { Ui, Effects, Collisions, Draw };
 
+// Where a service steps in the frame: in its step, services go by rank, lowest first, and those
+// of one rank in the order they were made.
+struct StepAt {
+    FrameStep step;
+    int rank = 0;
+};
+
+// The engine's services that own a step, in the order a frame steps them. A service names its
+// entry as `static constexpr StepAt kStepAt`; one without a kStepAt owns no step.
+namespace frame_order {
+inline constexpr StepAt kUi{FrameStep::Ui, 0};                  // UiSystem: buttons
+inline constexpr StepAt kAnimators{FrameStep::Effects, 0};      // Animators: state machines and poses
+inline constexpr StepAt kParticles{FrameStep::Effects, 1};      // ParticleSystems
+inline constexpr StepAt kTweens{FrameStep::Effects, 2};         // Tweens: moves, turns, scales, fades
+inline constexpr StepAt kCollisions{FrameStep::Collisions, 0};  // PhysicsWorld: contact notices
+inline constexpr StepAt kDraw{FrameStep::Draw, 0};              // the front end's renderer
+}  // namespace frame_order
+
 class Service {
 public:
     virtual ~Service() = default;
-    virtual void step(FrameStep) {}
+    // The service's part of the frame, at its kStepAt.
+    virtual void step() {}
+};
+
+template <class S>
+concept SteppingService = requires {
+    { S::kStepAt } -> std::convertible_to<StepAt>;
 };
 
 class Time {
@@ -97,8 +122,8 @@ public:
     void frame(float dt);
 
     // The engine's services (tweens, physics, UI, a renderer, the game's own per-run state...): one
-    // of each type per engine, made on first use, told of the frame steps they own, and gone with
-    // the engine, so a new engine is a new game. A service may keep its constructor private and
+    // of each type per engine, made on first use, stepped at their kStepAt, and gone with the
+    // engine, so a new engine is a new game. A service may keep its constructor private and
     // befriend Engine.
     template <class S>
     S& service();
@@ -127,7 +152,14 @@ private:
         bool stopped = false;
     };
 
+    struct SteppingEntry {
+        StepAt at;
+        Service* service;
+    };
+
     void runSteps(FrameStep step);
+    // Puts a service just made into its step, after those of lower or equal rank.
+    void addStepping(StepAt at, Service& service);
     static size_t& serviceTypeCount();
     void startAndUpdateComponents();
     void runDueRoutinesAndCalls();
@@ -140,7 +172,9 @@ private:
     InputQueue inputQueue_;
     InputState input_;
     std::vector<std::unique_ptr<Service>> services_;  // by service type index
-    std::vector<Service*> serviceOrder_;               // in the order they were made
+    std::vector<SteppingEntry> stepping_;              // in the frame's order
+    static constexpr size_t kNoStepRunning = size_t(-1);
+    size_t stepCursor_ = kNoStepRunning;  // the entry of stepping_ stepping now
     std::list<DelayedCall> delayedCalls_;
     std::list<RunningRoutine> routines_;
 };
@@ -151,7 +185,7 @@ S& Engine::service() {
     if (services_.size() <= index) services_.resize(index + 1);
     if (!services_[index]) {
         services_[index].reset(new S());
-        serviceOrder_.push_back(services_[index].get());
+        if constexpr (SteppingService<S>) addStepping(S::kStepAt, *services_[index]);
     }
     return static_cast<S&>(*services_[index]);
 }

@@ -19,8 +19,8 @@ constexpr int kMaxBursts = 100;
 struct ParticleSystems : Service {
     std::vector<Ref<ParticleSystem>> systems;
 
-    void step(FrameStep step) override {
-        if (step != FrameStep::Effects) return;
+    static constexpr StepAt kStepAt = frame_order::kParticles;
+    void step() override {
         float dt = Time::deltaTime();
         std::erase_if(systems, [](const Ref<ParticleSystem>& s) { return !s.get(); });
         for (size_t i = 0, count = systems.size(); i < count; ++i) {

@@ -384,8 +384,7 @@ void PhysicsWorld::settleLeavers() {
     }
 }
 
-void PhysicsWorld::step(FrameStep step) {
-    if (step != FrameStep::Collisions) return;
+void PhysicsWorld::step() {
     placeColliders();
     findContacts();
 

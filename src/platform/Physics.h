@@ -82,7 +82,8 @@ public:
 // - When an object comes back (reactivated) while still overlapping, the pair begins again.
 class PhysicsWorld : public Service {
 public:
-    void step(FrameStep step) override;
+    static constexpr StepAt kStepAt = frame_order::kCollisions;
+    void step() override;
 
     // Called by BoxCollider::awake: colliders in a live scene, in creation order.
     void add(BoxCollider& collider) {

@@ -27,8 +27,24 @@ GameObject* Scene::find(const std::string& name) const {
 
 void Scene::track(Component& component) {
     component.createdInFrame_ = frameCount;
-    toStart_.push_back(&component);
-    if (component.type().updates) toUpdate_.push_back(&component);
+    notOrderedYet_.push_back(&component);
+}
+
+namespace {
+void insertByRank(std::vector<Component*>& ordered, Component* component) {
+    const int rank = component->type().updateRank;
+    const auto later = std::upper_bound(ordered.begin(), ordered.end(), rank,
+                                        [](int r, const Component* c) { return r < c->type().updateRank; });
+    ordered.insert(later, component);
+}
+}  // namespace
+
+void Scene::orderNewComponents() {
+    for (Component* component : notOrderedYet_) {
+        insertByRank(toStart_, component);
+        if (component->type().updates) insertByRank(toUpdate_, component);
+    }
+    notOrderedYet_.clear();
 }
 
 void Scene::registerComponent(Component& component) {
@@ -107,6 +123,7 @@ void Scene::sweepDestroyed() {
     const auto doomed = [](Component* c) { return c->gameObject().destroying(); };
     std::erase_if(toStart_, doomed);
     std::erase_if(toUpdate_, doomed);
+    std::erase_if(notOrderedYet_, doomed);
     for (GameObject* object : pendingDestroy_) {
         GameObject* parent = object->parent_;
         if (parent && !parent->destroying_) std::erase(parent->children_, object);

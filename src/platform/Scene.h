@@ -1,5 +1,6 @@
-// The scene: owns every live game object, keeps the creation order that decides the order of
-// components' steps, copies templates and sweeps destroyed objects at the end of the frame.
+// The scene: owns every live game object, keeps its components in the frame's update order (by
+// their type's rank, then in creation order), copies templates and sweeps destroyed objects at
+// the end of the frame.
 #pragma once
 
 #include <memory>
@@ -38,11 +39,15 @@ public:
     bool keptAcrossLoads(const GameObject* object) const;
 
     // --- used by the engine's frame and the content loader ---
-    // The components that have not started yet, in creation order: the frame starts them and
+    // Puts the components made since the last call into the two lists below, each after every
+    // component of its rank or a lower one. The frame calls it before it starts and updates, so
+    // that components made while it walks the lists wait, unmoved, for the next frame.
+    void orderNewComponents();
+    // The components that have not started yet, in the update order: the frame starts them and
     // then drops the ones it started from this list.
     std::vector<Component*>& componentsToStart() { return toStart_; }
-    // The components whose class has an update of its own, in creation order; the frame updates
-    // no others (the base's update does nothing).
+    // The components whose class has an update of its own, in the update order; the frame
+    // updates no others (the base's update does nothing).
     const std::vector<Component*>& componentsToUpdate() const { return toUpdate_; }
     // Takes over objects built outside the scene (by the content loader), listed in creation
     // order, and wakes their components in that order.
@@ -62,8 +67,9 @@ private:
     void track(Component& component);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Component*> toStart_;                   // creation order
-    std::vector<Component*> toUpdate_;                  // creation order
+    std::vector<Component*> toStart_;                   // update order
+    std::vector<Component*> toUpdate_;                  // update order
+    std::vector<Component*> notOrderedYet_;             // creation order
     std::vector<GameObject*> pendingDestroy_;
     std::vector<ObjectId> kept_;
 };

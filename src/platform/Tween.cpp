@@ -199,8 +199,7 @@ bool Tweens::apply(Running& r, float t, float e) {
     return true;
 }
 
-void Tweens::step(FrameStep step) {
-    if (step != FrameStep::Effects) return;
+void Tweens::step() {
     float dt = Time::deltaTime();
     long frame = Time::frameCount();
     // By index and up to the count at the start: nothing here starts tweens, but be safe.

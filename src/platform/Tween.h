@@ -80,7 +80,8 @@ class Tweens : public Service {
 public:
     enum class Kind { Move, MoveHeight, Rotate, Scale, ShakeScale, Fade };
 
-    void step(FrameStep step) override;
+    static constexpr StepAt kStepAt = frame_order::kTweens;
+    void step() override;
 
     TweenId move(GameObject& target, const glm::vec3& worldPosition, float duration, Ease ease);
     TweenId moveHeight(GameObject& target, float worldY, float duration, Ease ease);

@@ -65,8 +65,7 @@ Button* UiSystem::buttonAt(glm::vec2 pixel) const {
     return topmost;
 }
 
-void UiSystem::step(FrameStep step) {
-    if (step != FrameStep::Ui) return;
+void UiSystem::step() {
     std::erase_if(canvases_, [](const Ref<Canvas>& canvas) { return !canvas; });
     // The press as it is, claimed or not: a press on a button is the UI's alone.
     InputState& input = Engine::current().input();

@@ -36,7 +36,8 @@ public:
     // The UI service of the running engine.
     static UiSystem& current() { return Engine::current().service<UiSystem>(); }
 
-    void step(FrameStep step) override;
+    static constexpr StepAt kStepAt = frame_order::kUi;
+    void step() override;
 
     // Every object under the live canvases, in drawing order (see above), with its rectangle.
     std::vector<UiElement> drawList() const;

@@ -158,6 +158,61 @@ TEST_F(SceneTest, AnUpdateInheritedFromABaseRunsAndAComponentWithoutOneStillStar
     EXPECT_FALSE(componentType<MeshRenderer>().updates);
 }
 
+// The update order ranks the probe types, whatever the order their components were made in.
+class UpdateOrderTest : public SceneTest {
+protected:
+    void TearDown() override {
+        ComponentRegistry::setUpdateOrder({});
+        SceneTest::TearDown();
+    }
+};
+
+// A probe of a type of its own, to rank apart from Probe.
+struct RankedProbe : Probe {
+    static constexpr const char* kTypeName = "RankedProbe";
+    using ComponentKinds = Kinds<RankedProbe, Probe>;
+};
+
+TEST_F(UpdateOrderTest, ComponentsStartAndUpdateByTheirTypesRankThenInTheOrderMade) {
+    ComponentRegistry::setUpdateOrder({&componentType<RankedProbe>(), &componentType<Probe>()});
+    probe(scene().createObject("a"), "a");
+    scene().createObject("b").addComponent<StartOnly>();  // a type the order leaves out goes last
+    scene().createObject("r1").addComponent<RankedProbe>().label = "r1";
+    probe(scene().createObject("c"), "c");
+    journal().clear();
+    Engine::current().frame(0.1f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"r1.start", "a.start", "c.start", "startOnly.start", "r1.update",
+                                                   "a.update", "c.update"}));
+
+    // One made during play takes its rank's place, after the others of its rank.
+    scene().createObject("r2").addComponent<RankedProbe>().label = "r2";
+    journal().clear();
+    Engine::current().frame(0.1f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"r2.start", "r1.update", "r2.update", "a.update", "c.update"}));
+}
+
+// Services that journal their steps; each made one makes the next, as a first use in a step would.
+template <int Rank>
+struct RankedService : Service {
+    static constexpr StepAt kStepAt{FrameStep::Effects, Rank};
+    void step() override {
+        journal().push_back("service" + std::to_string(Rank));
+        if constexpr (Rank == 2) Engine::current().service<RankedService<0>>();  // passed already this frame
+        if constexpr (Rank == 1) Engine::current().service<RankedService<3>>();  // still ahead
+    }
+};
+
+TEST_F(SceneTest, ServicesStepByTheirRankWhateverTheOrderTheyWereMadeIn) {
+    Engine::current().service<RankedService<2>>();
+    Engine::current().service<RankedService<1>>();
+    Engine::current().frame(0.1f);
+    // The one made ahead of the service stepping steps from the next frame, and none twice.
+    EXPECT_EQ(journal(), (std::vector<std::string>{"service1", "service2", "service3"}));
+    journal().clear();
+    Engine::current().frame(0.1f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"service0", "service1", "service2", "service3"}));
+}
+
 TEST_F(SceneTest, InstantiateRemapsReferencesInsideTheCopyAndKeepsThoseOutside) {
     GameObject& outside = scene().createObject("Outside");
     GameObject& original = scene().createObject("Piece");

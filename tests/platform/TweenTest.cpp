@@ -15,11 +15,12 @@ constexpr float kFrame = 1.0f / 60;
 
 // Reads an object in step 7, after tweens have moved it and before destructions take effect.
 struct Watcher : Service {
+    static constexpr StepAt kStepAt{FrameStep::Collisions, 1};
     Ref<GameObject> watched;
     std::vector<glm::vec3> positions;
     std::vector<float> alphas;
-    void step(FrameStep step) override {
-        if (step != FrameStep::Collisions || !watched) return;
+    void step() override {
+        if (!watched) return;
         positions.push_back(watched->transform().position());
         if (auto* r = watched->getComponent<MeshRenderer>(); r && !r->materials.empty())
             alphas.push_back(r->materials[0].color.a);

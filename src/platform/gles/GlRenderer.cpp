@@ -259,8 +259,8 @@ void GlRenderer::setViewport(int x, int y, int width, int height) {
 
 // --- the frame ---
 
-void GlRenderer::step(FrameStep step) {
-    if (step != FrameStep::Draw || !drawing_ || !ensureReady()) return;
+void GlRenderer::step() {
+    if (!drawing_ || !ensureReady()) return;
     render::buildDrawList(list_);
     submit(list_);
 }

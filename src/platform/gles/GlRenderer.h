@@ -25,7 +25,8 @@ public:
     // The renderer of the running engine (made on first use; make it once the GL context exists).
     static GlRenderer& current() { return Engine::current().service<GlRenderer>(); }
 
-    void step(FrameStep step) override;
+    static constexpr StepAt kStepAt = frame_order::kDraw;
+    void step() override;
     // Draws `list` into the current framebuffer; nothing when the shaders or buffers failed.
     void submit(const render::DrawList& list);
 
