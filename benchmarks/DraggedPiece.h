@@ -9,8 +9,8 @@
 #include "app/GameApp.h"
 #include "box/Box.h"
 #include "core/GameManager.h"
-#include "platform/ContentFiles.h"
-#include "platform/Engine.h"
+#include "platform/content/ContentFiles.h"
+#include "platform/engine/Engine.h"
 
 namespace bench {
 

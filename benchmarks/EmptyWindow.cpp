@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "app/PeakMemory.h"
-#include "platform/Input.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/engine/Input.h"
 
 namespace {
 

@@ -14,10 +14,9 @@ CXX := em++
 # the trace, the page's glue) for size: the frame then runs near native speed under a download
 # that is mostly the cold code. HOT lists the frame's sources; the others get SIZE_OPT, whose
 # link-time optimisation across the cold code alone saves some 5 KB gzip and leaves the frame be.
-HOT := $(addprefix src/,platform/Engine.cpp platform/Scene.cpp platform/GameObject.cpp platform/Physics.cpp \
-         platform/Camera.cpp platform/Input.cpp platform/Tween.cpp platform/Animator.cpp platform/ParticleSystem.cpp \
-         platform/MeshRenderer.cpp platform/Ui.cpp platform/UiLayout.cpp platform/render/%.cpp platform/gles/%.cpp \
-         box/%.cpp tray/%.cpp)
+HOT := $(addprefix src/,platform/engine/Engine.cpp platform/engine/Input.cpp platform/objects/Scene.cpp \
+         platform/objects/GameObject.cpp platform/world/%.cpp platform/motion/%.cpp platform/ui/Ui.cpp \
+         platform/ui/UiLayout.cpp platform/render/%.cpp platform/gles/%.cpp box/%.cpp tray/%.cpp)
 # The frame's speed is in its inlining. Unrolled and vectorised loops add code and no speed to
 # it, and a lower inlining threshold than -O2's (225) keeps the small calls that matter: 7 KB
 # gzip less, for a headless frame some 2 microseconds longer under node.

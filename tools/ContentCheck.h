@@ -1,4 +1,4 @@
-// The content checker: the game's own content rules (app/ContentRules.h, the same the game holds
+// The content checker: the game's own content rules (flow/ContentRules.h, the same the game holds
 // its content to at start), run on an assets folder before anybody plays it, listing every fault
 // and every warning rather than stopping at the first.
 #pragma once
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentRules.h"
+#include "flow/ContentRules.h"
 #include "tools/LevelSolver.h"
 
 namespace tools {

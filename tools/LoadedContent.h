@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentRules.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
+#include "flow/ContentRules.h"
+#include "platform/content/Content.h"
+#include "platform/engine/Engine.h"
 
 class SceneSetup;
 

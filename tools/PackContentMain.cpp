@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/ContentArchive.h"
-#include "platform/OutputFile.h"
+#include "platform/content/ContentArchive.h"
+#include "platform/files/OutputFile.h"
 #include "tools/ContentCheck.h"
 #include "tools/LoadedContent.h"
 

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Quote.h"
-#include "platform/RegularFile.h"
+#include "platform/files/RegularFile.h"
+#include "platform/text/Quote.h"
 
 namespace {
 

@@ -30,16 +30,16 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/ContentRules.h"
 #include "app/GameApp.h"
 #include "app/PeakMemory.h"
-#include "platform/ContentFiles.h"
-#include "platform/OutputFile.h"
+#include "flow/ContentRules.h"
+#include "platform/content/ContentFiles.h"
 #include "platform/desktop/DesktopWindow.h"
-#include "platform/openal/OpenAlAudio.h"
 #include "platform/desktop/Screenshot.h"
+#include "platform/files/OutputFile.h"
 #include "platform/gles/GlRenderer.h"
 #include "platform/headless/ReplayRecorder.h"
+#include "platform/openal/OpenAlAudio.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
 #include "core/GameSounds.h"
-#include "platform/Audio.h"
+#include "platform/sound/Audio.h"
 
 std::optional<engine::ContentError> GameApp::init(GameOptions options) {
     shutdown();

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Content.h"
-#include "platform/Engine.h"
+#include "platform/content/Content.h"
+#include "platform/engine/Engine.h"
 #include "platform/headless/Replay.h"
 
 // Where a frame's time comes from.
@@ -37,7 +37,7 @@ struct GameOptions {
     // renderer, so that a GPU that works beside the game's thread builds it while the content loads.
     std::function<void(engine::Engine& engine)> beforeContent{};
     // The game's rules that the content is held to before the first frame: gameContentRules
-    // (app/ContentRules.h) in the desktop and headless programs, which read the content from its
+    // (flow/ContentRules.h) in the desktop and headless programs, which read the content from its
     // folder. None: the page, whose content was held to them when it was packed, and a scene
     // that is no game (the runner's own tests).
     engine::ContentCheck contentRules{};

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/ContentRules.h"
 #include "app/GameApp.h"
-#include "platform/ContentFiles.h"
-#include "platform/OutputFile.h"
+#include "flow/ContentRules.h"
+#include "platform/content/ContentFiles.h"
+#include "platform/files/OutputFile.h"
 #include "platform/render/DrawListJson.h"
 
 namespace {

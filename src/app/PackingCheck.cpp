@@ -5,7 +5,7 @@
 
 #include "box/Box.h"
 #include "box/TrayRecord.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 std::string packingFault() {
     engine::Scene& scene = engine::Engine::current().scene();

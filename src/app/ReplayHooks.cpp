@@ -3,11 +3,11 @@
 #include <charconv>
 
 #include "core/GameManager.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/TextSplit.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/text/TextSplit.h"
+#include "platform/ui/Ui.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Physics.h"
 
 using engine::GameObject;
 

@@ -2,8 +2,8 @@
 // where an @PATH target or a UI object is on screen this frame.
 #pragma once
 
-#include "platform/GameObject.h"
 #include "platform/headless/Replay.h"
+#include "platform/objects/GameObject.h"
 
 engine::ReplayHooks gameReplayHooks();
 

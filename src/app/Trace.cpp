@@ -2,17 +2,17 @@
 
 #include <cmath>
 
+#include "app/ReplayHooks.h"
 #include "box/Box.h"
 #include "core/GameManager.h"
-#include "platform/Animator.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/JsonWriter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Ui.h"
-#include "presentation/GirdFriend.h"
-#include "app/ReplayHooks.h"
 #include "pieces/SlectCube.h"
+#include "platform/engine/Engine.h"
+#include "platform/motion/Animator.h"
+#include "platform/sound/Audio.h"
+#include "platform/text/JsonWriter.h"
+#include "platform/ui/Ui.h"
+#include "platform/world/MeshRenderer.h"
+#include "presentation/GirdFriend.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 class TextCube;
 class TrayRecord;

@@ -8,7 +8,7 @@
 #include "core/GameManager.h"
 #include "core/SceneSetup.h"
 #include "pieces/TextCube.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "box/Box.h"
-#include "platform/MeshRenderer.h"
+#include "platform/world/MeshRenderer.h"
 
 namespace {
 

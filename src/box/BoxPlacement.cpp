@@ -11,9 +11,9 @@
 #include "core/GameManager.h"
 #include "core/GameSounds.h"
 #include "pieces/TextCube.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Tween.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/motion/Tween.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 class TrayRecord : public engine::Component {
 public:

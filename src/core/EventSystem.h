@@ -9,7 +9,7 @@
 
 #include "core/GameTypes.h"
 #include "core/KeyedList.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace Frame {
 

@@ -6,7 +6,7 @@
 #include "core/EventSystem.h"
 #include "core/GameSounds.h"
 #include "core/TimerMgr.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 constexpr const char* kNextLevelScreen = "Prefabs/UIs/Pel_NextLevel";

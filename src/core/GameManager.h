@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/GameTypes.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/objects/GameObject.h"
 
 class GameManager : public engine::Service {
 public:

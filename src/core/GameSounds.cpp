@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 using engine::synth::Effect;
 using engine::synth::Envelope;

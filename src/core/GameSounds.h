@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/Audio.h"
-#include "platform/Synth.h"
+#include "platform/sound/Audio.h"
+#include "platform/sound/Synth.h"
 
 enum class GameSound {
     Pick,         // a piece flicked up out of the tray

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ComponentType.h"
+#include "platform/objects/ComponentType.h"
 
 // The interaction state: what the player's input does right now.
 enum class GameState : int32_t {

@@ -1,6 +1,6 @@
 #include "core/SceneSetup.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 SceneSetup* SceneSetup::find() {
     engine::GameObject* camera = engine::Engine::current().scene().find("Main Camera");

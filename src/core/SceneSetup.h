@@ -9,8 +9,8 @@
 #include <glm/glm.hpp>
 
 #include "core/GameTypes.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
+#include "platform/motion/ParticleSystem.h"
+#include "platform/objects/GameObject.h"
 
 // Where the camera stands for one of its two views.
 struct Placement {

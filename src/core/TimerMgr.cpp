@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 TimerMgr& TimerMgr::Instance() { return engine::Engine::current().service<TimerMgr>(); }
 

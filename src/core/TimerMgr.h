@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/KeyedList.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 enum class ETimerType : int32_t {
     OneShot = 0,   // fires once, then leaves the table

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/GameTypes.h"
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 class Model : public engine::Component {
 public:

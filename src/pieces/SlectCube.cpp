@@ -2,10 +2,10 @@
 
 #include "core/GameEvents.h"
 #include "core/GameSounds.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Tween.h"
+#include "platform/content/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/motion/Tween.h"
 
 #include <string>
 #include <utility>

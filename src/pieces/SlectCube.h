@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "core/GameTypes.h"
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 class SlectCube : public engine::Component {
 public:

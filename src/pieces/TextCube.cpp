@@ -1,8 +1,8 @@
 #include "pieces/TextCube.h"
 
 #include "pieces/Model.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
+#include "platform/content/Content.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 constexpr const char* kPropModelFolder = "Prefabs/PropModel/";

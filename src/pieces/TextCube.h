@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "core/GameTypes.h"
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 class TextCube : public engine::Component {
 public:

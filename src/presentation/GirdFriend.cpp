@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Utf8.h"
+#include "platform/engine/Engine.h"
+#include "platform/text/Utf8.h"
 
 namespace {
 

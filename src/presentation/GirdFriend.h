@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/UiWidgets.h"
+#include "platform/engine/Routine.h"
+#include "platform/motion/Animator.h"
+#include "platform/objects/GameObject.h"
+#include "platform/ui/UiWidgets.h"
 
 enum class GirlState : int32_t {
     Idle = 0,

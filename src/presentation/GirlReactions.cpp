@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/GameSounds.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Tween.h"
+#include "platform/engine/Engine.h"
+#include "platform/motion/Animator.h"
+#include "platform/motion/Tween.h"
+#include "platform/world/MeshRenderer.h"
 
 void GirlReactions::start() {
     auto* animator = gameObject().getComponent<engine::Animator>();

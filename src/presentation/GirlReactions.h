@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 class GirlReactions : public engine::Component {
 public:

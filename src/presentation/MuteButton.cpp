@@ -1,8 +1,8 @@
 #include "presentation/MuteButton.h"
 
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/sound/Audio.h"
 
 namespace {
 

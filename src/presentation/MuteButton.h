@@ -3,8 +3,8 @@
 // this button with it) shows it as it was left.
 #pragma once
 
-#include "platform/GameObject.h"
-#include "platform/UiWidgets.h"
+#include "platform/objects/GameObject.h"
+#include "platform/ui/UiWidgets.h"
 
 class MuteButton : public engine::Component {
 public:

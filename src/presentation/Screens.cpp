@@ -5,7 +5,7 @@
 
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

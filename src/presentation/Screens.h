@@ -4,9 +4,9 @@
 // take themselves off the screen stack.
 #pragma once
 
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/UiWidgets.h"
+#include "platform/engine/Routine.h"
+#include "platform/objects/GameObject.h"
+#include "platform/ui/UiWidgets.h"
 
 // On "Prefabs/UIs/Btn_GameStart": offered when her talk ends; pressing it starts play.
 class GameStart : public engine::Component {

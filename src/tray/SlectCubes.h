@@ -13,8 +13,8 @@
 #include "box/TrayRecord.h"
 #include "core/EventSystem.h"
 #include "core/GameTypes.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/objects/GameObject.h"
+#include "platform/world/Physics.h"
 
 class SlectCubes : public TrayRecord {
 public:

@@ -11,9 +11,9 @@
 #include "pieces/Model.h"
 #include "pieces/SlectCube.h"
 #include "pieces/TextCube.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
+#include "platform/log/Log.h"
+#include "platform/motion/Animator.h"
+#include "platform/world/Physics.h"
 #include "tray/SlectCubes.h"
 #include "tray/TrayHelpers.h"
 

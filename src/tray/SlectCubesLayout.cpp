@@ -5,7 +5,7 @@
 
 #include "core/GameEvents.h"
 #include "pieces/SlectCube.h"
-#include "platform/MeshRenderer.h"
+#include "platform/world/MeshRenderer.h"
 #include "tray/SlectCubes.h"
 #include "tray/TrayHelpers.h"
 

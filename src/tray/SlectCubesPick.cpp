@@ -6,7 +6,7 @@
 
 #include "core/GameEvents.h"
 #include "pieces/SlectCube.h"
-#include "platform/Viewport.h"
+#include "platform/engine/Viewport.h"
 #include "tray/SlectCubes.h"
 #include "tray/TrayHelpers.h"
 

@@ -2,7 +2,7 @@
 // a frame, and after the release it glides on at a speed chosen from the drag's average speed.
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "tray/SlectCubes.h"
 #include "tray/TrayHelpers.h"
 

@@ -1,7 +1,7 @@
 #include "tray/Trash_Can.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "tray/SlectCubes.h"
 
 void Trash_Can::onCollisionEnter(engine::GameObject& other) { tellTray(other, true); }

@@ -2,7 +2,7 @@
 // toward it touches it. It keeps no state of its own; the tray owns the discard itself.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/objects/GameObject.h"
 
 class Trash_Can : public engine::Component {
 public:

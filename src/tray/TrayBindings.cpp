@@ -1,7 +1,7 @@
 #include "tray/TrayBindings.h"
 
-#include "platform/Input.h"
-#include "platform/MethodCall.h"
+#include "platform/engine/Input.h"
+#include "platform/objects/MethodCall.h"
 #include "tray/SlectCubes.h"
 
 void PressTrigger::describe(engine::TypeBuilder<PressTrigger>& t) {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Json.h"
+#include "platform/objects/GameObject.h"
+#include "platform/text/Json.h"
 
 class SlectCubes;
 

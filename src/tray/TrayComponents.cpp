@@ -1,6 +1,6 @@
 #include "tray/TrayComponents.h"
 
-#include "platform/ComponentType.h"
+#include "platform/objects/ComponentType.h"
 #include "tray/SlectCubes.h"
 #include "tray/Trash_Can.h"
 #include "tray/TrayBindings.h"

@@ -8,10 +8,10 @@
 #include <glm/glm.hpp>
 
 #include "core/GameManager.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Physics.h"
 
 namespace tray {
 

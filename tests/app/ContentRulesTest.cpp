@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/ContentRules.h"
 #include "app/Registration.h"
-#include "platform/Engine.h"
+#include "flow/ContentRules.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
-#include "platform/ContentFiles.h"
-#include "platform/Json.h"
+#include "platform/content/ContentFiles.h"
 #include "platform/render/DrawListJson.h"
+#include "platform/text/Json.h"
 
 namespace {
 

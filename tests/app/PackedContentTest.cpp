@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayedTrace.h"
-#include "platform/ContentArchive.h"
+#include "platform/content/ContentArchive.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
-#include "platform/ContentFiles.h"
+#include "platform/content/ContentFiles.h"
 
 // `files` is where the content is read from; none means the assets folder itself, on disk.
 inline std::vector<std::string> playedTrace(GameApp& app, const std::filesystem::path& replay,

@@ -9,11 +9,11 @@
 #include "app/GameApp.h"
 #include "app/ReplayHooks.h"
 #include "core/GameManager.h"
-#include "platform/Camera.h"
-#include "platform/ContentFiles.h"
-#include "platform/Engine.h"
-#include "platform/Json.h"
-#include "platform/Utf8.h"
+#include "platform/content/ContentFiles.h"
+#include "platform/engine/Engine.h"
+#include "platform/text/Json.h"
+#include "platform/text/Utf8.h"
+#include "platform/world/Camera.h"
 
 namespace {
 

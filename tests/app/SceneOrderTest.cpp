@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayedTrace.h"
-#include "platform/Json.h"
+#include "platform/text/Json.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "core/TimerMgr.h"
 #include "pieces/PiecesComponents.h"
 #include "pieces/TextCube.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
-#include "platform/MeshRenderer.h"
+#include "platform/components/EngineComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/world/MeshRenderer.h"
 
 namespace boxtest {
 

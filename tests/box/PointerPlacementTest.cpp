@@ -10,7 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "BoxTestSupport.h"
-#include "platform/Tween.h"
+#include "platform/motion/Tween.h"
 
 using boxtest::BoxTest;
 using boxtest::CellAt;

@@ -11,7 +11,7 @@
 #include "core/EventSystem.h"
 #include "core/GameManager.h"
 #include "core/TimerMgr.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace coretest {
 

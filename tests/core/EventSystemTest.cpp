@@ -8,7 +8,7 @@
 
 #include "core/EventSystem.h"
 #include "core/GameEvents.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 using Frame::EventData;
 using Frame::EventSystem;

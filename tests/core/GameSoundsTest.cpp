@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameSounds.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "platform/Json.h"
+#include "platform/text/Json.h"
 
 namespace {
 

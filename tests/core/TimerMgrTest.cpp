@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TimerMgr.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

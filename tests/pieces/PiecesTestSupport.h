@@ -16,7 +16,7 @@
 #include "core/GameManager.h"
 #include "core/TimerMgr.h"
 #include "pieces/PiecesComponents.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace piecestest {
 

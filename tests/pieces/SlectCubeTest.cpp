@@ -10,7 +10,7 @@
 #include "pieces/Model.h"
 #include "pieces/SlectCube.h"
 #include "pieces/TextCube.h"
-#include "platform/Tween.h"
+#include "platform/motion/Tween.h"
 
 using engine::GameObject;
 using engine::Ref;

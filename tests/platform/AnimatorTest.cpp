@@ -1,8 +1,8 @@
 // The animator: resting states chosen by parameters, one-shot triggers, play(state), the call
 // history, clips of named descendants' local transforms, and its content checks.
 #include "TestSupport.h"
-#include "platform/Animator.h"
-#include "platform/EngineComponents.h"
+#include "platform/components/EngineComponents.h"
+#include "platform/motion/Animator.h"
 
 using namespace engine;
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Synth.h"
+#include "platform/engine/Engine.h"
+#include "platform/sound/Audio.h"
+#include "platform/sound/Synth.h"
 
 namespace engine {
 namespace {

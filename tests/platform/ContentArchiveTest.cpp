@@ -2,7 +2,7 @@
 // fault in a JSON file stays a fault, and a damaged file is refused with its reason.
 #include <gtest/gtest.h>
 
-#include "platform/ContentArchive.h"
+#include "platform/content/ContentArchive.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "TestSupport.h"
-#include "platform/FilePaths.h"
+#include "platform/files/FilePaths.h"
 
 namespace fs = std::filesystem;
 using enginetest::ScratchAssets;

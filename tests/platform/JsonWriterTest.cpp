@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Json.h"
-#include "platform/JsonWriter.h"
+#include "platform/text/Json.h"
+#include "platform/text/JsonWriter.h"
 
 using engine::JsonWriter;
 

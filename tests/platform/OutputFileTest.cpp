@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/OutputFile.h"
+#include "platform/files/OutputFile.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "TestSupport.h"
-#include "platform/EngineComponents.h"
-#include "platform/ParticleSystem.h"
+#include "platform/components/EngineComponents.h"
+#include "platform/motion/ParticleSystem.h"
 
 using namespace engine;
 

@@ -7,10 +7,10 @@
 #include <glm/gtc/constants.hpp>
 
 #include "TestSupport.h"
-#include "platform/Camera.h"
-#include "platform/Viewport.h"
-#include "platform/EngineComponents.h"
-#include "platform/Physics.h"
+#include "platform/components/EngineComponents.h"
+#include "platform/engine/Viewport.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Physics.h"
 
 using namespace engine;
 using enginetest::journal;

@@ -2,7 +2,7 @@
 // cut when long.
 #include <gtest/gtest.h>
 
-#include "platform/Quote.h"
+#include "platform/text/Quote.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Reading a named file: only regular files, never past the cap, never waiting on a FIFO.
-#include "platform/RegularFile.h"
+#include "platform/files/RegularFile.h"
 
 #include <filesystem>
 #include <fstream>

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Input.h"
+#include "platform/engine/Input.h"
 #include "platform/headless/Replay.h"
 #include "platform/headless/ReplayRecorder.h"
 

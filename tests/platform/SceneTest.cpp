@@ -1,6 +1,6 @@
 // Objects, handles, deferred destruction, the frame order and instantiate's remapping.
 #include "TestSupport.h"
-#include "platform/MeshRenderer.h"
+#include "platform/world/MeshRenderer.h"
 
 using namespace engine;
 using enginetest::journal;

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace enginetest {
 

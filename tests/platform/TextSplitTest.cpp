@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "platform/TextSplit.h"
+#include "platform/text/TextSplit.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "TestSupport.h"
-#include "platform/EngineComponents.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Tween.h"
+#include "platform/components/EngineComponents.h"
+#include "platform/motion/Tween.h"
+#include "platform/world/MeshRenderer.h"
 
 using namespace engine;
 

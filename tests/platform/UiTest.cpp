@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "TestSupport.h"
-#include "platform/EngineComponents.h"
-#include "platform/Ui.h"
+#include "platform/components/EngineComponents.h"
+#include "platform/ui/Ui.h"
 
 using namespace engine;
 using enginetest::journal;

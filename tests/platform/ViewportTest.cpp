@@ -4,10 +4,10 @@
 #include <glm/glm.hpp>
 
 #include "TestSupport.h"
-#include "platform/Camera.h"
-#include "platform/EngineComponents.h"
-#include "platform/Input.h"
-#include "platform/Viewport.h"
+#include "platform/components/EngineComponents.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Viewport.h"
+#include "platform/world/Camera.h"
 
 using namespace engine;
 

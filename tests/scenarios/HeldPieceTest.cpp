@@ -6,8 +6,8 @@
 #include "PlayerBot.h"
 #include "ScenarioSupport.h"
 #include "pieces/SlectCube.h"
-#include "platform/Camera.h"
-#include "platform/Physics.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Physics.h"
 #include "tray/SlectCubes.h"
 
 namespace scenario {

@@ -6,7 +6,7 @@
 
 #include "PlayerBot.h"
 #include "ScenarioSupport.h"
-#include "platform/MeshRenderer.h"
+#include "platform/world/MeshRenderer.h"
 
 namespace scenario {
 namespace {

@@ -3,7 +3,7 @@
 // when the level ends.
 #include "PlayerBot.h"
 #include "ScenarioSupport.h"
-#include "platform/Animator.h"
+#include "platform/motion/Animator.h"
 #include "presentation/GirdFriend.h"
 #include "tray/SlectCubes.h"
 

@@ -13,7 +13,7 @@
 #include "core/SceneSetup.h"
 #include "pieces/SlectCube.h"
 #include "pieces/TextCube.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace scenario {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "ScenarioSupport.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/MeshRenderer.h"
+#include "platform/motion/Animator.h"
+#include "platform/world/Camera.h"
+#include "platform/world/MeshRenderer.h"
 
 namespace scenario {
 namespace {

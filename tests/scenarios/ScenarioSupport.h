@@ -20,11 +20,11 @@
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
 #include "core/GameManager.h"
-#include "platform/ContentFiles.h"
-#include "platform/Engine.h"
-#include "platform/Camera.h"
-#include "platform/Json.h"
-#include "platform/Physics.h"
+#include "platform/content/ContentFiles.h"
+#include "platform/engine/Engine.h"
+#include "platform/text/Json.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Physics.h"
 
 namespace scenario {
 

@@ -2,8 +2,8 @@
 // once, in its own way, in the frame it happens, and nothing sounds while muted.
 #include "PlayerBot.h"
 #include "ScenarioSupport.h"
-#include "platform/Audio.h"
-#include "platform/UiWidgets.h"
+#include "platform/sound/Audio.h"
+#include "platform/ui/UiWidgets.h"
 
 namespace scenario {
 namespace {

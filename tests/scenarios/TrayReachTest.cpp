@@ -9,10 +9,10 @@
 #include "ScenarioSupport.h"
 #include "app/ReplayHooks.h"
 #include "pieces/SlectCube.h"
-#include "platform/Camera.h"
-#include "platform/Content.h"
-#include "platform/Physics.h"
-#include "platform/Viewport.h"
+#include "platform/content/Content.h"
+#include "platform/engine/Viewport.h"
+#include "platform/world/Camera.h"
+#include "platform/world/Physics.h"
 #include "tray/SlectCubes.h"
 
 namespace scenario {

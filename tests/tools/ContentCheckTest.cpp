@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "ToolsTestSupport.h"
-#include "app/ContentRules.h"
 #include "app/Registration.h"
+#include "flow/ContentRules.h"
 #include "tools/ContentCheck.h"
 #include "tools/LoadedContent.h"
 

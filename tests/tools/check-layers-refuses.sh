@@ -7,14 +7,19 @@ output=$("$check" "$fixture")
 status=$?
 [ $status -eq 1 ] || { echo "check-layers exited $status on the planted tree, not 1:"; echo "$output"; exit 1; }
 
-expected="box/BoxGrid.cpp:3
+expected="box/BoxGrid.cpp:1
+box/BoxGrid.cpp:4
 core/GameManager.h:3
 extras/Thing.h
-flow/EnterScript.cpp:3
-platform/Engine.h:4
+flow/EnterScript.cpp:1
+flow/EnterScript.cpp:4
+platform/Stray.h
+platform/engine/Engine.h:3
+platform/objects/Scene.h:2
 platform/render/DrawList.h:3
 platform/render/DrawList.h:4
-presentation/Screens.cpp:2"
+platform/sound/Audio.h:2
+presentation/Screens.cpp:3"
 found=$(grep -v '^check-layers:' <<<"$output" | sed "s|^$fixture/||; s|: .*||")
 [ "$found" = "$expected" ] && exit 0
 echo "check-layers named other includes than the planted ones."

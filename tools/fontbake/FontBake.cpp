@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RegularFile.h"
+#include "platform/files/RegularFile.h"
 #include "tools/fontbake/FontCheck.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Input.h"
+#include "platform/engine/Input.h"
 
 namespace engine::desktop {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/OutputFile.h"
+#include "platform/files/OutputFile.h"
 
 namespace engine::desktop {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/OutputFile.h"
+#include "platform/files/OutputFile.h"
 
 namespace engine::desktop {
 

@@ -6,9 +6,9 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/Log.h"
 #include "platform/gles/Gl.h"
 #include "platform/gles/Shaders.h"
+#include "platform/log/Log.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/PrimitiveMeshes.h"
 

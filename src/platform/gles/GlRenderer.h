@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/UiVertices.h"
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/Quote.h"
-#include "platform/TextSplit.h"
+#include "platform/text/Quote.h"
+#include "platform/text/TextSplit.h"
 
 namespace engine {
 

@@ -26,7 +26,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Input.h"
+#include "platform/engine/Input.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Input.h"
+#include "platform/engine/Input.h"
 
 namespace engine {
 

@@ -7,10 +7,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/motion/ParticleSystem.h"
+#include "platform/ui/Ui.h"
+#include "platform/world/Camera.h"
 
 namespace engine::render {
 

@@ -15,9 +15,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/MeshRenderer.h"
-#include "platform/UiLayout.h"
 #include "platform/render/TextLayout.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/world/MeshRenderer.h"
 
 namespace engine::render {
 

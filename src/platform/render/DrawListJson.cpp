@@ -4,8 +4,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/JsonWriter.h"
 #include "platform/render/PrimitiveMeshes.h"
+#include "platform/text/JsonWriter.h"
 
 namespace engine::render {
 

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/MeshRenderer.h"
+#include "platform/world/MeshRenderer.h"
 
 namespace engine::render {
 

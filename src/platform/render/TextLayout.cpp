@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Utf8.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/text/Utf8.h"
 
 namespace engine::render {
 

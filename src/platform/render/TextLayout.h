@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/UiLayout.h"
-#include "platform/UiWidgets.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiWidgets.h"
 
 namespace engine::render {
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/Audio.h"
+#include "platform/sound/Audio.h"
 
 namespace engine::web {
 

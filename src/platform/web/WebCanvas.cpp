@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Input.h"
+#include "platform/engine/Input.h"
 
 namespace engine::web {
 

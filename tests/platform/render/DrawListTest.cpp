@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "platform/Camera.h"
-#include "platform/EngineComponents.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ui.h"
-#include "platform/Json.h"
+#include "platform/components/EngineComponents.h"
+#include "platform/motion/ParticleSystem.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/DrawListJson.h"
 #include "platform/render/PrimitiveMeshes.h"
+#include "platform/text/Json.h"
+#include "platform/ui/Ui.h"
+#include "platform/world/Camera.h"
 
 using namespace engine;
 using render::DrawList;
