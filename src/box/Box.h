@@ -154,7 +154,7 @@ private:
     // skipped.
     void freeRecordedCell(glm::vec3 cell);
     // The tray's record of template numbers, when the scene has a tray that keeps one.
-    static TrayRecord* trayRecord();
+    TrayRecord* trayRecord() const;
     // The index of `packed` in the three lists; none when one of them lacks it.
     std::optional<size_t> recordIndexOf(const engine::GameObject& packed) const;
     // Forgets the reversal part of the drag on each axis that turned round.

@@ -10,12 +10,6 @@
 #include "pieces/TextCube.h"
 #include "platform/engine/Engine.h"
 
-namespace {
-
-engine::Scene& scene() { return engine::Engine::current().scene(); }
-
-}  // namespace
-
 void Box::start() { Init(); }
 
 // --- building the box ----------------------------------------------------------------------
@@ -45,7 +39,7 @@ void Box::Init() {
     }
 
     // The grid's origin corner for this level, from the flow controller's table.
-    SceneSetup* setup = SceneSetup::find();
+    SceneSetup* setup = SceneSetup::find(scene());
     if (const glm::vec3* origin = setup ? game.ForCurrentLevel(setup->ZeroPoss) : nullptr; origin && position)
         position->transform().setLocalPosition(*origin);
 
@@ -103,7 +97,7 @@ bool Box::setCell(int column, int row, int floor, int32_t value) {
     return true;
 }
 
-TrayRecord* Box::trayRecord() {
+TrayRecord* Box::trayRecord() const {
     engine::GameObject* tray = scene().find("Cubes");
     return tray ? tray->getComponent<TrayRecord>() : nullptr;
 }

@@ -128,7 +128,7 @@ bool Box::moveHeldPiece(glm::vec2 drag) {
         SliderMove.y = 0;
     }
 
-    if (GirPos != stepFrom) playSound(GameSound::Step);
+    if (GirPos != stepFrom) playSound(engine(), GameSound::Step);
 
     Pos = glm::vec3(GirPos.x, GirPos.y, 1.0f);
     m_CurCube->transform().setPosition(GetPos(Pos));

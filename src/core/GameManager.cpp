@@ -37,7 +37,7 @@ void GameManager::LevelPassCheck() {
     if (!level) return;
     const float threshold = level->clearancecondition;
     // Strictly more than the threshold; a comparison with not-a-number is false, so it never passes.
-    if (nowHowMuchFull > threshold && addUI(kNextLevelScreen)) playSound(GameSound::LevelPassed);
+    if (nowHowMuchFull > threshold && addUI(kNextLevelScreen)) playSound(engine(), GameSound::LevelPassed);
 }
 
 bool GameManager::addUI(const std::string& uiPath) {
@@ -46,18 +46,17 @@ bool GameManager::addUI(const std::string& uiPath) {
     if (CheckIsTop(name)) return false;
 
     engine::GameObject* root = mUIRoot.get();
-    if (!root || !engine::Engine::exists()) return false;
+    if (!root) return false;
     const engine::GameObject* tmpl = engine::Resources::load(uiPath);
     if (!tmpl) return false;
-    engine::GameObject* screen = engine::Engine::current().scene().instantiate(*tmpl, root);
+    engine::GameObject* screen = engine().scene().instantiate(*tmpl, root);
     mUIs.emplace_back(screen);
     return true;
 }
 
 bool GameManager::ReMoveUI(engine::Ref<engine::GameObject> obj) {
     if (auto it = std::find(mUIs.begin(), mUIs.end(), obj); it != mUIs.end()) mUIs.erase(it);
-    if (engine::GameObject* object = obj.get(); object && engine::Engine::exists())
-        engine::Engine::current().scene().destroy(object);
+    if (engine::GameObject* object = obj.get()) engine().scene().destroy(object);
     return true;
 }
 

@@ -90,9 +90,9 @@ void defineGameSounds(engine::Audio& audio) {
         };
         audio.define(soundName(kAllGameSounds[i]), make, engine::synth::kSampleRate);
     }
-    engine::UiSystem::current().setPressSound(soundName(GameSound::Button));
+    audio.engine().service<engine::UiSystem>().setPressSound(soundName(GameSound::Button));
 }
 
-void playSound(GameSound sound) {
-    if (engine::Engine::exists()) engine::Engine::current().service<engine::Audio>().play(soundName(sound));
+void playSound(engine::Engine& engine, GameSound sound) {
+    engine.service<engine::Audio>().play(soundName(sound));
 }

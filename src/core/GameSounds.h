@@ -35,5 +35,5 @@ engine::synth::Effect soundRecipe(GameSound sound);
 // they never change), and gives the on-screen buttons their press sound.
 void defineGameSounds(engine::Audio& audio);
 
-// Starts the effect on the running engine (nothing is heard while the player has muted).
-void playSound(GameSound sound);
+// Starts the effect on the engine's sound (nothing is heard while the player has muted).
+void playSound(engine::Engine& engine, GameSound sound);

@@ -1,8 +1,8 @@
 #include "core/SceneSetup.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/objects/Scene.h"
 
-SceneSetup* SceneSetup::find() {
-    engine::GameObject* camera = engine::Engine::current().scene().find("Main Camera");
+SceneSetup* SceneSetup::find(engine::Scene& scene) {
+    engine::GameObject* camera = scene.find("Main Camera");
     return camera ? camera->getComponent<SceneSetup>() : nullptr;
 }

@@ -58,6 +58,6 @@ public:
             .field("Particles", &SceneSetup::Particles);
     }
 
-    // The one on "Main Camera", or nullptr when the scene has none.
-    static SceneSetup* find();
+    // The one on the scene's "Main Camera", or nullptr when it has none.
+    static SceneSetup* find(engine::Scene& scene);
 };

@@ -16,8 +16,6 @@ using engine::Ref;
 
 namespace {
 
-engine::Scene& scene() { return engine::Engine::current().scene(); }
-
 constexpr const char* kLoadingScreen = "Prefabs/UIs/Pel_FakeLoad";
 constexpr glm::vec3 kLidOpen{0.0f, -90.0f, 104.0f};
 constexpr glm::vec3 kLidClosed{0.0f, -90.0f, 0.0f};
@@ -165,18 +163,18 @@ void EnterScript::SetCube(Frame::EventData data) {
         return;
     }
     box().SetCube(Cube[size_t(data.Num)].get(), data.Num2, data.str);
-    playSound(GameSound::Pick);
+    playSound(engine(), GameSound::Pick);
 }
 
 void EnterScript::CanclePut(Frame::EventData) {
-    playSound(GameSound::Refused);
+    playSound(engine(), GameSound::Refused);
     box().CancelPut();
     tray().CancelPut();
 }
 
 void EnterScript::SetCubeReact(Frame::EventData data) {
     GameManager& game = GameManager::Istance();
-    playSound(GameSound::Pack);  // the piece lands first, then she reacts
+    playSound(engine(), GameSound::Pack);  // the piece lands first, then she reacts
     // The favoured class is asked first, so a level that favoured bad items would count them +1.
     // A level number outside the table favours no class.
     const Level* level = game.CurrentLevel();

@@ -65,7 +65,7 @@ void SlectCube::KeepModel(const std::string& modelPath, Cubeclass modelClass) {
 
 void SlectCube::showModel(const engine::GameObject& loaded, const std::string& path) {
     whichKindModel = path;
-    engine::GameObject* copy = engine::Engine::current().scene().instantiate(loaded);
+    engine::GameObject* copy = scene().instantiate(loaded);
     copy->transform().setParent(&gameObject(), true);
     copy->transform().setLocalPosition(glm::vec3(0.0f));
     shownModel_ = copy;
@@ -80,7 +80,7 @@ void SlectCube::Radius() {
     // A piece without a pivot turns about its own position.
     const glm::vec3 pivot = RadiusPoint ? RadiusPoint->transform().position() : transform().position();
     transform().rotateAround(pivot, glm::vec3(0.0f, 1.0f, 0.0f), 90.0f);
-    playSound(GameSound::Turn);
+    playSound(engine(), GameSound::Turn);
     // The tray lays its row out again for the new footprint.
     events::post<events::SetCubePos>();
 }

@@ -17,7 +17,7 @@ void TextCube::LoadModel() {
     // shows no model (and reads as General).
     engine::GameObject* prop = engine::Resources::load(kPropModelFolder + whichKindModel);
     if (!prop) return;
-    engine::GameObject* copy = engine::Engine::current().scene().instantiate(*prop);
+    engine::GameObject* copy = scene().instantiate(*prop);
     engine::Transform& piece = transform();
     copy->transform().setParent(&gameObject(), true);
     copy->transform().setPosition(piece.position());

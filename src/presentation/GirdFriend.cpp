@@ -92,7 +92,7 @@ engine::Routine GirdFriend::Text() {
 }
 
 void GirdFriend::Skip() {
-    if (!engine::Engine::exists()) return;
+    if (!gameObject().scene()) return;  // a template's
     if (engine::Text* label = text.get()) label->text = CurrentLine();
     engine::stopRoutine(*this, "Text");
     EndTalk();
@@ -112,8 +112,8 @@ void GirdFriend::EndTalk() {
 }
 
 void TalkSkip::Skip() {
-    if (!engine::Engine::exists()) return;
-    engine::GameObject* her = engine::Engine::current().scene().find("GirdFriend");
+    if (!gameObject().scene()) return;  // a template's
+    engine::GameObject* her = scene().find("GirdFriend");
     if (auto* girl = her ? her->getComponent<GirdFriend>() : nullptr) girl->Skip();
 }
 

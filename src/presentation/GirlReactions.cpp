@@ -18,22 +18,21 @@ void GirlReactions::start() {
 
 void GirlReactions::React(const std::string& trigger) {
     if (trigger == "Clap") {
-        playSound(GameSound::Clap);
+        playSound(engine(), GameSound::Clap);
         show(heart.get());
     } else if (trigger == "UnHappy") {
-        playSound(GameSound::Sulk);
+        playSound(engine(), GameSound::Sulk);
         show(cloud.get());
     } else if (trigger == "VaryUnHappy") {
-        playSound(GameSound::Sulk);
+        playSound(engine(), GameSound::Sulk);
         show(stormCloud.get());
     }
 }
 
 void GirlReactions::show(const engine::GameObject* tmpl) {
     if (!tmpl) return;
-    engine::Scene& scene = engine::Engine::current().scene();
-    if (shown_) scene.destroy(shown_.get());
-    engine::GameObject* copy = scene.instantiate(*tmpl);
+    if (shown_) scene().destroy(shown_.get());
+    engine::GameObject* copy = scene().instantiate(*tmpl);
     copy->transform().setPosition(transform().position() + overHead + tmpl->transform().localPosition());
     shown_ = engine::Ref<engine::GameObject>(copy);
 }
@@ -65,5 +64,5 @@ void Popup::update() {
         fading_ = true;
         fadeAll(gameObject(), std::max(0.0f, lifetime - age_));
     }
-    if (age_ >= lifetime) engine::Engine::current().scene().destroy(&gameObject());
+    if (age_ >= lifetime) scene().destroy(&gameObject());
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-engine::Audio& audio() { return engine::Engine::current().service<engine::Audio>(); }
-
 constexpr glm::vec4 kSoundOn{0.26f, 0.62f, 0.86f, 1.0f};
 constexpr glm::vec4 kSoundOff{0.55f, 0.55f, 0.58f, 1.0f};
 
@@ -20,12 +18,13 @@ void MuteButton::update() {
 }
 
 void MuteButton::Switch() {
-    audio().setMuted(!audio().muted());
+    engine::Audio& audio = engine().service<engine::Audio>();
+    audio.setMuted(!audio.muted());
     show();
 }
 
 void MuteButton::show() {
-    const bool muted = audio().muted();
+    const bool muted = engine().service<engine::Audio>().muted();
     if (engine::Text* text = label.get()) text->text = muted ? "Sound off" : "Sound on";
     if (engine::Image* image = icon.get()) image->color = muted ? kSoundOff : kSoundOn;
 }

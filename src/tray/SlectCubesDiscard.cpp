@@ -49,14 +49,14 @@ const Model* modelOf(const engine::GameObject& object) {
 }
 
 // Her animation controller: the Animator on the scene setup's GirdFriend.
-engine::Animator* girlfriendAnimator() {
-    const SceneSetup* setup = SceneSetup::find();
+engine::Animator* girlfriendAnimator(engine::Scene& scene) {
+    const SceneSetup* setup = SceneSetup::find(scene);
     if (!setup || !setup->GirdFriend) return nullptr;
     return setup->GirdFriend->getComponent<engine::Animator>();
 }
 
-void fireGirlTrigger(const char* trigger) {
-    if (engine::Animator* animator = girlfriendAnimator()) animator->setTrigger(trigger);
+void fireGirlTrigger(engine::Scene& scene, const char* trigger) {
+    if (engine::Animator* animator = girlfriendAnimator(scene)) animator->setTrigger(trigger);
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ void SlectCubes::discardStep() {
     engine::GameObject* dragged = DropOne.get();
     if (!isCoulsDrop || !dragged) return;
 
-    playSound(GameSound::Trash);  // in it goes, then she reacts
+    playSound(engine(), GameSound::Trash);  // in it goes, then she reacts
     // A piece that shows no prop model has no class to react to: it is thrown away in silence.
     if (const Model* model = modelOf(*dragged)) moodOfDiscarded(model->m_Class);
 
@@ -105,7 +105,7 @@ void SlectCubes::discardStep() {
     if (auto* shape = dragged->getComponent<SlectCube>())
         shape->DropFunc();
     else
-        tray::scene().destroy(dragged);
+        scene().destroy(dragged);
     isCoulsDrop = false;
     boundByChildren(kRestockBoundPerChild);
 }
@@ -117,12 +117,12 @@ void SlectCubes::moodOfDiscarded(Cubeclass c) {
     // Both lines can come, in this order, when her favoured class is BadItem itself.
     if (c == Cubeclass::DropUnHappyProp || favoured) {
         engine::Log::line("女朋友极度生气");
-        fireGirlTrigger("VaryUnHappy");
+        fireGirlTrigger(scene(), "VaryUnHappy");
         game.moodOfGirgFriend -= kDiscardMood;
     }
     if (c == Cubeclass::BadItem) {
         engine::Log::line("女朋友非常高兴");
-        fireGirlTrigger("Clap");
+        fireGirlTrigger(scene(), "Clap");
         game.moodOfGirgFriend += kDiscardMood;
     }
 }
@@ -137,7 +137,7 @@ void SlectCubes::GetBackCube() {
     engine::GameObject* packed = hit->object->transform().parent();
     if (!packed) return;
 
-    engine::GameObject* boxObject = tray::scene().find("Box");
+    engine::GameObject* boxObject = scene().find("Box");
     Box* box = boxObject ? boxObject->getComponent<Box>() : nullptr;
     if (!box) return;
     // Between the next-level button and the next build the grid is empty: nothing to take out.
@@ -152,7 +152,7 @@ void SlectCubes::GetBackCube() {
     if (!original || !original->getComponent<SlectCube>()) return;
 
     engine::Log::line("放回来");
-    playSound(GameSound::PutBack);
+    playSound(engine(), GameSound::PutBack);
     // The prop it was packed with, read off the packed piece itself before it goes: the copy that
     // comes back shows the same model and so carries the same class.
     const TextCube* packedShape = packed->getComponent<TextCube>();
@@ -160,7 +160,7 @@ void SlectCubes::GetBackCube() {
     const std::string packedModel = showsAModel ? packedShape->whichKindModel : std::string();
     const Cubeclass packedClass = showsAModel ? packedShape->getObjectClass() : Cubeclass::General;
     // It goes at the end of the frame; the box frees its cells and drops its record entry now.
-    tray::scene().destroy(packed);
+    scene().destroy(packed);
     box->TakeOut(*packed);
 
     // The new piece keeps its template's turns; a piece packed without a model keeps its

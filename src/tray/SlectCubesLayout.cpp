@@ -51,7 +51,7 @@ void SlectCubes::start() {
     });
 
     // Without a trash can nothing can ever be thrown away.
-    TrashCan = tray::scene().find("Trash_Can");
+    TrashCan = scene().find("Trash_Can");
 
     moveRecod = 0.0f;
     Cubes.clear();
@@ -95,13 +95,13 @@ void SlectCubes::destroyChildren() {
     const int count = transform().childCount();
     if (count < 1) return;
     for (int i = 0; i < count; ++i)
-        if (engine::GameObject* child = transform().child(i)) tray::scene().destroy(child);
+        if (engine::GameObject* child = transform().child(i)) scene().destroy(child);
     Cubes.clear();
 }
 
 engine::GameObject* SlectCubes::addPieceFromTemplate(const engine::GameObject& original) {
     if (!original.getComponent<SlectCube>()) return nullptr;
-    engine::GameObject* piece = tray::scene().instantiate(original);
+    engine::GameObject* piece = scene().instantiate(original);
     piece->transform().setParent(&gameObject(), true);
     piece->transform().setPosition(glm::vec3(0.0f));
     Cubes.emplace_back(piece);
@@ -120,7 +120,7 @@ void SlectCubes::SetCubePos(Frame::EventData /*data*/) {
     // The box packed the chosen piece: it leaves the row. The handle stays until it reads as none.
     if (engine::GameObject* chosen = ChoiceCube.get()) {
         removeFromRow(chosen);
-        tray::scene().destroy(chosen);
+        scene().destroy(chosen);
     }
     SetCubePos();
 }

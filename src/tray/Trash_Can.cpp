@@ -8,11 +8,11 @@ void Trash_Can::onCollisionEnter(engine::GameObject& other) { tellTray(other, tr
 
 void Trash_Can::onCollisionExit(engine::GameObject& other) { tellTray(other, false); }
 
-void Trash_Can::tellTray(engine::GameObject& other, bool touching) {
+void Trash_Can::tellTray(engine::GameObject& other, bool touching) const {
     // Only the shapes of tray pieces count: their parent is the piece, on the tray pieces' layer.
     const engine::GameObject* parent = other.transform().parent();
     if (!parent || parent->layer() != SlectCubes::kTrayPieceLayer) return;
     engine::Log::line(touching ? "丢弃物品" : "放弃丢弃物品");
-    engine::GameObject* cubes = engine::Engine::current().scene().find("Cubes");
+    engine::GameObject* cubes = scene().find("Cubes");
     if (auto* tray = cubes ? cubes->getComponent<SlectCubes>() : nullptr) tray->isCoulsDrop = touching;
 }

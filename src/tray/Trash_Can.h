@@ -15,5 +15,5 @@ public:
     void onCollisionExit(engine::GameObject& other) override;
 
 private:
-    static void tellTray(engine::GameObject& other, bool touching);
+    void tellTray(engine::GameObject& other, bool touching) const;
 };

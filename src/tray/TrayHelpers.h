@@ -1,4 +1,4 @@
-// Small look-ups the tray's files share: the scene, the current level, the pointer as the tray
+// Small look-ups the tray's files share: the current level, the pointer as the tray
 // keeps it, and a ray from the main camera through the pointer. Internal to the tray.
 #pragma once
 
@@ -8,14 +8,11 @@
 #include <glm/glm.hpp>
 
 #include "core/GameManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/world/Camera.h"
 #include "platform/world/Physics.h"
 
 namespace tray {
-
-inline engine::Scene& scene() { return engine::Engine::current().scene(); }
 
 // The current level, levels[whichLevel - 1]; nullptr when the number names no level.
 inline const Level* currentLevel() { return GameManager::Istance().CurrentLevel(); }

@@ -46,6 +46,7 @@ protected:
         makeEngine();
     }
     Scene& scene() { return Engine::current().scene(); }
+    Tweens& tweens() { return Engine::current().service<Tweens>(); }
     void frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) Engine::current().frame(dt);
     }
@@ -105,10 +106,10 @@ TEST_F(TweenTest, AMoveIsThreeQuartersThereAtHalfTimeAndExactlyThereAtItsDuratio
     expectNear(camera.transform().position(), glm::vec3(1, 1, 1) + 0.75f * (target - glm::vec3(1, 1, 1)), 1e-4f, "half");
     frames(4, 0.1f);
     EXPECT_NE(camera.transform().position(), target);
-    EXPECT_TRUE(tween::running(id));
+    EXPECT_TRUE(tweens().running(id));
     frames(1, 0.1f);
     EXPECT_EQ(camera.transform().position(), target);
-    EXPECT_FALSE(tween::running(id));
+    EXPECT_FALSE(tweens().running(id));
     frames(3, 0.1f);
     EXPECT_EQ(camera.transform().position(), target);
 }
@@ -181,15 +182,15 @@ TEST_F(TweenTest, ATweenDiesWithItsObjectAndNeverTouchesItAgain) {
     float alpha = piece.getComponent<MeshRenderer>()->materials[0].color.a;
 
     scene().destroy(&piece);  // marked now, gone at the end of the next frame
-    EXPECT_FALSE(tween::running(move));
+    EXPECT_FALSE(tweens().running(move));
     frames(1);
     ASSERT_EQ(watcher.positions.size(), 21u);
     EXPECT_EQ(watcher.positions.back(), where);  // step 6 of that frame left it alone
     EXPECT_EQ(watcher.alphas.back(), alpha);
     EXPECT_FALSE(ref);
     frames(60);  // the tweens' own time runs out with nothing to touch
-    EXPECT_FALSE(tween::running(move) || tween::running(fade) || tween::running(shake));
-    EXPECT_FALSE(tween::kill(move));
+    EXPECT_FALSE(tweens().running(move) || tweens().running(fade) || tweens().running(shake));
+    EXPECT_FALSE(tweens().kill(move));
 }
 
 TEST_F(TweenTest, AFadeEndsQuietlyWhenItsMaterialGoes) {
@@ -198,7 +199,7 @@ TEST_F(TweenTest, AFadeEndsQuietlyWhenItsMaterialGoes) {
     frames(10);
     lid.getComponent<MeshRenderer>()->materials.clear();
     frames(1);
-    EXPECT_FALSE(tween::running(id));
+    EXPECT_FALSE(tweens().running(id));
 }
 
 TEST_F(TweenTest, RotateTurnsTheShortWayRound) {
@@ -301,11 +302,11 @@ TEST_F(TweenTest, TheTweenStartedLastWinsWhileBothRunThenTheOlderOneGoesOn) {
     frames(1);
     expectNear(cube.transform().position(), {10.0f * 61 / 120, 0, 0}, 1e-4f, "the older one takes over");
     // Killing hands over for good: the older one stops where it is.
-    EXPECT_TRUE(tween::kill(older));
+    EXPECT_TRUE(tweens().kill(older));
     glm::vec3 stopped = cube.transform().position();
     frames(80);
     EXPECT_EQ(cube.transform().position(), stopped);
-    EXPECT_FALSE(tween::kill(older));
+    EXPECT_FALSE(tweens().kill(older));
 }
 
 TEST_F(TweenTest, KillTweensStopsEveryTweenOfThatObjectOnly) {
@@ -325,7 +326,7 @@ TEST_F(TweenTest, KillTweensStopsEveryTweenOfThatObjectOnly) {
     EXPECT_EQ(lid.transform().localScale(), scale);
     EXPECT_LT(lid.getComponent<MeshRenderer>()->materials[0].color.a, 1.0f);
     EXPECT_GT(lid.getComponent<MeshRenderer>()->materials[0].color.a, 0.0f);
-    EXPECT_FALSE(tween::running(otherMove));
+    EXPECT_FALSE(tweens().running(otherMove));
     EXPECT_EQ(other.transform().position(), glm::vec3(1, 0, 0));
 }
 

@@ -36,7 +36,7 @@ public:
         engine::Scene& scene = engine::Engine::current().scene();
         engine::GameObject* trayObject = scene.find("Cubes");
         engine::GameObject* boxObject = scene.find("Box");
-        SceneSetup* setup = SceneSetup::find();
+        SceneSetup* setup = SceneSetup::find(scene);
         Box* box = boxObject ? boxObject->getComponent<Box>() : nullptr;
         if (!trayObject || !box || !setup || box->m_Box().empty()) return std::nullopt;
         std::optional<PackMove> best;

@@ -12,7 +12,7 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : resources_(std::make_unique<Resources>(config.assetsRoot, config.contentFiles)), scene_(std::make_unique<Scene>()) {
+    : resources_(std::make_unique<Resources>(config.assetsRoot, config.contentFiles)), scene_(std::make_unique<Scene>(*this)) {
     assert(!currentEngine && "one engine at a time");
     assert(config.contentFiles && "an engine reads its content from somewhere");
     currentEngine = this;
@@ -187,16 +187,16 @@ void Engine::runDueRoutinesAndCalls() {
 }
 
 void invoke(Component& component, const std::string& method, float delaySeconds) {
-    Engine::current().invoke(component, method, delaySeconds);
+    component.engine().invoke(component, method, delaySeconds);
 }
 void cancelInvoke(Component& component, const std::string& method) {
-    Engine::current().cancelInvoke(component, method);
+    component.engine().cancelInvoke(component, method);
 }
 void startRoutine(Component& component, const std::string& name, Routine routine) {
-    Engine::current().startRoutine(component, name, std::move(routine));
+    component.engine().startRoutine(component, name, std::move(routine));
 }
 void stopRoutine(Component& component, const std::string& name) {
-    Engine::current().stopRoutine(component, name);
+    component.engine().stopRoutine(component, name);
 }
 
 }  // namespace engine

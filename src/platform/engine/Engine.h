@@ -55,11 +55,19 @@ inline constexpr StepAt kCollisions{FrameStep::Collisions, 0};  // PhysicsWorld:
 inline constexpr StepAt kDraw{FrameStep::Draw, 0};              // the front end's renderer
 }  // namespace frame_order
 
+class Engine;
+
 class Service {
 public:
     virtual ~Service() = default;
     // The service's part of the frame, at its kStepAt.
     virtual void step() {}
+    // The engine the service belongs to, set as it is made.
+    Engine& engine() const { return *engine_; }
+
+private:
+    friend class Engine;
+    Engine* engine_ = nullptr;
 };
 
 template <class S>
@@ -185,6 +193,7 @@ S& Engine::service() {
     if (services_.size() <= index) services_.resize(index + 1);
     if (!services_[index]) {
         services_[index].reset(new S());
+        services_[index]->engine_ = this;
         if constexpr (SteppingService<S>) addStepping(S::kStepAt, *services_[index]);
     }
     return static_cast<S&>(*services_[index]);

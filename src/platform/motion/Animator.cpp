@@ -121,8 +121,8 @@ void Animator::describe(TypeBuilder<Animator>& t) {
 // --- the state machine -------------------------------------------------------------------------
 
 void Animator::awake() {
-    if (!gameObject().scene() || !Engine::exists()) return;  // templates never animate
-    Engine::current().service<Animators>().animators.push_back(Ref<Animator>(this));
+    if (!gameObject().scene()) return;  // templates never animate
+    engine().service<Animators>().animators.push_back(Ref<Animator>(this));
     if (current_ < 0) {
         int resting = restingIndex();
         if (resting >= 0) enter(resting, false);

@@ -94,8 +94,8 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
 }
 
 void ParticleSystem::awake() {
-    if (!gameObject().scene() || !Engine::exists()) return;  // templates never play
-    Engine::current().service<ParticleSystems>().systems.push_back(Ref<ParticleSystem>(this));
+    if (!gameObject().scene()) return;  // templates never play
+    engine().service<ParticleSystems>().systems.push_back(Ref<ParticleSystem>(this));
     if (playOnAwake) play();
 }
 

@@ -252,44 +252,40 @@ int Tweens::runningOn(const GameObject& target) const {
 namespace tween {
 
 namespace {
-Tweens* tweens() { return Engine::exists() ? &Engine::current().service<Tweens>() : nullptr; }
+// The tweens of the engine whose scene holds `target`; none for a template's object.
+Tweens* tweens(const GameObject& target) {
+    Scene* scene = target.scene();
+    return scene ? &scene->engine().service<Tweens>() : nullptr;
+}
 }  // namespace
 
 TweenId move(GameObject& target, const glm::vec3& worldPosition, float duration, Ease ease) {
-    Tweens* t = tweens();
+    Tweens* t = tweens(target);
     return t ? t->move(target, worldPosition, duration, ease) : TweenId{};
 }
 TweenId moveHeight(GameObject& target, float worldY, float duration, Ease ease) {
-    Tweens* t = tweens();
+    Tweens* t = tweens(target);
     return t ? t->moveHeight(target, worldY, duration, ease) : TweenId{};
 }
 TweenId rotate(GameObject& target, const glm::vec3& worldEulerDegrees, float duration, Ease ease) {
-    Tweens* t = tweens();
+    Tweens* t = tweens(target);
     return t ? t->rotate(target, worldEulerDegrees, duration, ease) : TweenId{};
 }
 TweenId scale(GameObject& target, const glm::vec3& localScale, float duration, Ease ease) {
-    Tweens* t = tweens();
+    Tweens* t = tweens(target);
     return t ? t->scale(target, localScale, duration, ease) : TweenId{};
 }
 TweenId shakeScale(GameObject& target, const ShakeOptions& options) {
-    Tweens* t = tweens();
+    Tweens* t = tweens(target);
     return t ? t->shakeScale(target, options) : TweenId{};
 }
 TweenId fade(GameObject& target, int materialIndex, float alpha, float duration, Ease ease) {
-    Tweens* t = tweens();
+    Tweens* t = tweens(target);
     return t ? t->fade(target, materialIndex, alpha, duration, ease) : TweenId{};
 }
-bool kill(TweenId id) {
-    Tweens* t = tweens();
-    return t && t->kill(id);
-}
 int killTweens(const GameObject& target) {
-    Tweens* t = tweens();
+    Tweens* t = tweens(target);
     return t ? t->killTweens(target) : 0;
-}
-bool running(TweenId id) {
-    Tweens* t = tweens();
-    return t && t->running(id);
 }
 
 }  // namespace tween

@@ -19,8 +19,8 @@
 // - Tweens that write the same value of the same target (two moves, a move and a height, a
 //   scale and a shake) all run. They advance in the order they were started, so while two run
 //   the one started last writes last and wins; when it ends first, the older one takes over
-//   again for the rest of its own time. Kill the old one (its handle, or killTweens) to hand
-//   over cleanly.
+//   again for the rest of its own time. Kill the old one (Tweens::kill with its handle, or
+//   killTweens) to hand over cleanly.
 // - A killed tween stops where it is; it does not jump to its target.
 // - Objects outside a live scene (templates) are never tweened: starting a tween on one, or a
 //   fade of a material that does not exist, does nothing and returns a handle that reads as none.
@@ -145,9 +145,8 @@ TweenId shakeScale(GameObject& target, const ShakeOptions& options = {});
 // Fades the alpha of material `materialIndex` of the object's MeshRenderer (other channels stay).
 TweenId fade(GameObject& target, int materialIndex, float alpha, float duration, Ease ease = Ease::OutQuad);
 
-bool kill(TweenId id);
+// Kills every tween of the target; how many were running.
 int killTweens(const GameObject& target);
-bool running(TweenId id);
 
 }  // namespace tween
 

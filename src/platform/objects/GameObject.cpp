@@ -1,6 +1,7 @@
 #include "platform/objects/GameObject.h"
 
 #include <algorithm>
+#include <cassert>
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/euler_angles.hpp>
@@ -127,6 +128,13 @@ GameObject* Transform::child(int index) const {
 // --- component and game object ---------------------------------------------------------------
 
 Transform& Component::transform() const { return owner_->transform(); }
+
+Scene& Component::scene() const {
+    assert(owner_->scene() && "a template's component has no scene");
+    return *owner_->scene();
+}
+
+Engine& Component::engine() const { return scene().engine(); }
 
 GameObject::~GameObject() = default;
 

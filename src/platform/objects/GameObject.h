@@ -17,6 +17,7 @@
 namespace engine {
 
 class GameObject;
+class Engine;
 class Scene;
 struct ComponentType;
 
@@ -113,6 +114,10 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
+    // The scene and the engine of the component's object; only for one in a live scene, not a
+    // template's.
+    Scene& scene() const;
+    Engine& engine() const;
     const ComponentType& type() const { return *type_; }
     // Whether this component is of class T, or of a class that names T among its kinds.
     template <class T>

@@ -11,9 +11,12 @@
 
 namespace engine {
 
+class Engine;
+
 class Scene {
 public:
-    Scene() = default;
+    // The scene of `engine`, which its components reach through it.
+    explicit Scene(Engine& engine) : engine_(engine) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
@@ -56,6 +59,7 @@ public:
     void registerComponent(Component& component);
     void sweepDestroyed();
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    Engine& engine() const { return engine_; }
     long frameCount = 0;
 
 private:
@@ -66,6 +70,7 @@ private:
     // Puts a new component into the frame's lists.
     void track(Component& component);
 
+    Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> toStart_;                   // update order
     std::vector<Component*> toUpdate_;                  // update order

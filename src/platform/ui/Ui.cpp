@@ -68,7 +68,7 @@ Button* UiSystem::buttonAt(glm::vec2 pixel) const {
 void UiSystem::step() {
     std::erase_if(canvases_, [](const Ref<Canvas>& canvas) { return !canvas; });
     // The press as it is, claimed or not: a press on a button is the UI's alone.
-    InputState& input = Engine::current().input();
+    InputState& input = engine().input();
     const bool pressed = input.buttonDown(), released = input.buttonUp();
     if (input.buttonCancelled()) pressed_ = Ref<Button>();
     if (!pressed && !released) return;
@@ -83,7 +83,7 @@ void UiSystem::step() {
     pressed_ = Ref<Button>();
     Button* under = buttonAt(pointer);
     if (!under || Ref<Button>(under) != began) return;
-    if (!pressSound_.empty()) Engine::current().service<Audio>().play(pressSound_);
+    if (!pressSound_.empty()) engine().service<Audio>().play(pressSound_);
     under->click();
 }
 

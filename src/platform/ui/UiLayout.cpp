@@ -40,7 +40,7 @@ float Canvas::scaleFactor() const {
 Rect Canvas::screenRect() const { return gameViewport(); }
 
 void Canvas::awake() {
-    if (Engine::exists()) UiSystem::current().addCanvas(*this);
+    if (gameObject().scene()) engine().service<UiSystem>().addCanvas(*this);
 }
 
 // --- rect transform ----------------------------------------------------------------------------

@@ -232,7 +232,7 @@ void Button::click() { callMethodByName(target.get(), method); }
 
 void Button::awake() {
     // Buttons are pressed by the UI step, which exists once there is something to press.
-    if (Engine::exists()) UiSystem::current();
+    if (gameObject().scene()) engine().service<UiSystem>();
 }
 
 }  // namespace engine

@@ -66,7 +66,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
 }
 
 void Camera::awake() {
-    if (gameObject().scene() && Engine::exists()) Engine::current().service<CameraList>().cameras.push_back(Ref<Camera>(this));
+    if (gameObject().scene()) engine().service<CameraList>().cameras.push_back(Ref<Camera>(this));
 }
 
 Camera* Camera::main() {

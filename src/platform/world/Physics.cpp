@@ -112,7 +112,7 @@ void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
 
 void BoxCollider::awake() {
     // Only colliders of a live scene take part; templates never awake.
-    if (gameObject().scene() && Engine::exists()) Engine::current().service<PhysicsWorld>().add(*this);
+    if (gameObject().scene()) engine().service<PhysicsWorld>().add(*this);
 }
 
 // --- ray casts ---------------------------------------------------------------------------------
