@@ -38,7 +38,7 @@ void GameApp::shutdown() {
 }
 
 void GameApp::play(engine::ReplayScript script) {
-    replay_.emplace(std::move(script), gameReplayHooks());
+    replay_.emplace(std::move(script), gameReplayHooks(*engine_));
     replayError_.clear();
 }
 
@@ -62,6 +62,6 @@ GameApp::FrameResult GameApp::frame(double now) {
         }
     }
     engine_->frame(dt);
-    if (options_.trace) options_.trace(traceFrame());
+    if (options_.trace) options_.trace(traceFrame(*engine_));
     return FrameResult::Ran;
 }

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     if (!trace.close()) return failLeavingNothing(trace.error());
     if (drawList.isOpen()) {
         engine::render::DrawList list;
-        engine::render::buildDrawList(list);
+        engine::render::buildDrawList(engine::render::drawSourceOf(app.engine()), list);
         drawList.write(engine::render::drawListJson(list));
         if (!drawList.close()) return failLeavingNothing(drawList.error());
     }

@@ -7,8 +7,8 @@
 #include "box/TrayRecord.h"
 #include "platform/engine/Engine.h"
 
-std::string packingFault() {
-    engine::Scene& scene = engine::Engine::current().scene();
+std::string packingFault(engine::Engine& engine) {
+    engine::Scene& scene = engine.scene();
     engine::GameObject* boxObject = scene.find("Box");
     engine::GameObject* trayObject = scene.find("Cubes");
     Box* box = boxObject ? boxObject->getComponent<Box>() : nullptr;

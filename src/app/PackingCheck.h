@@ -7,5 +7,9 @@
 
 #include <string>
 
-// The first rule the running game breaks, or "" when all hold (and when there is no box).
-std::string packingFault();
+namespace engine {
+class Engine;
+}
+
+// The first rule the engine's game breaks, or "" when all hold (and when there is no box).
+std::string packingFault(engine::Engine& engine);

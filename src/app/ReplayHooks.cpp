@@ -11,10 +11,10 @@
 
 using engine::GameObject;
 
-GameObject* objectAtReplayPath(const std::string& path) {
+GameObject* objectAtReplayPath(engine::Scene& scene, const std::string& path) {
     const std::vector<std::string> steps = engine::splitSegments(path, '/');
     if (steps.empty()) return nullptr;
-    GameObject* object = engine::Engine::current().scene().find(steps.front());
+    GameObject* object = scene.find(steps.front());
     for (size_t at = 1; object && at < steps.size(); ++at) {
         const std::string& step = steps[at];
         int index = -1;
@@ -42,9 +42,9 @@ const engine::BoxCollider* firstCollider(const GameObject& object) {
 
 // A UI object at its rectangle's centre; a 3D object where a tap hits it: the projected centre of
 // the first collider in its hierarchy, or its projected position when it has none.
-std::optional<glm::vec2> screenPointOf(const GameObject& object) {
+std::optional<glm::vec2> screenPointOf(engine::Engine& engine, const GameObject& object) {
     if (auto centre = uiCentreOf(object)) return centre;
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* camera = engine::Camera::main(engine);
     if (!camera) return std::nullopt;
     glm::vec3 world = object.transform().position();
     if (const engine::BoxCollider* collider = firstCollider(object))
@@ -54,21 +54,21 @@ std::optional<glm::vec2> screenPointOf(const GameObject& object) {
 
 }  // namespace
 
-engine::ReplayHooks gameReplayHooks() {
+engine::ReplayHooks gameReplayHooks(engine::Engine& engine) {
     engine::ReplayHooks hooks;
-    hooks.screenOpen = [](const std::string& name) {
-        for (const auto& screen : GameManager::Istance().openScreens())
+    hooks.screenOpen = [&engine](const std::string& name) {
+        for (const auto& screen : engine.service<GameManager>().openScreens())
             if (screen && !screen->destroying() && screen->name() == name) return true;
         return false;
     };
-    hooks.state = [] { return std::string(engine::enumName(GameManager::Istance().gameState)); };
-    hooks.level = [] { return int(GameManager::Istance().whichLevel); };
-    hooks.resolve = [](const std::string& path) -> std::optional<glm::vec2> {
-        GameObject* object = objectAtReplayPath(path);
-        return object ? screenPointOf(*object) : std::nullopt;
+    hooks.state = [&engine] { return std::string(engine::enumName(engine.service<GameManager>().gameState)); };
+    hooks.level = [&engine] { return int(engine.service<GameManager>().whichLevel); };
+    hooks.resolve = [&engine](const std::string& path) -> std::optional<glm::vec2> {
+        GameObject* object = objectAtReplayPath(engine.scene(), path);
+        return object ? screenPointOf(engine, *object) : std::nullopt;
     };
-    hooks.uiCentre = [](const std::string& name) -> std::optional<glm::vec2> {
-        GameObject* object = engine::Engine::current().scene().find(name);
+    hooks.uiCentre = [&engine](const std::string& name) -> std::optional<glm::vec2> {
+        GameObject* object = engine.scene().find(name);
         return object ? uiCentreOf(*object) : std::nullopt;
     };
     return hooks;

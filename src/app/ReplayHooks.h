@@ -5,8 +5,14 @@
 #include "platform/headless/Replay.h"
 #include "platform/objects/GameObject.h"
 
-engine::ReplayHooks gameReplayHooks();
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
+// The hooks into `engine`'s game, which must outlive them.
+engine::ReplayHooks gameReplayHooks(engine::Engine& engine);
 
 // The object that "Name/0/2" names: the first active object called Name, then child 0, then its
 // child 2. Nothing when any step is missing.
-engine::GameObject* objectAtReplayPath(const std::string& path);
+engine::GameObject* objectAtReplayPath(engine::Scene& scene, const std::string& path);

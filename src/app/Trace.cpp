@@ -16,8 +16,8 @@
 
 namespace {
 
-Box* findBox() {
-    engine::GameObject* box = engine::Engine::current().scene().find("Box");
+Box* findBox(engine::Scene& scene) {
+    engine::GameObject* box = scene.find("Box");
     return box ? box->getComponent<Box>() : nullptr;
 }
 
@@ -47,21 +47,21 @@ void writeBox(engine::JsonWriter& json, const Box* box) {
 }
 
 // The line the talk screen shows now: the rich text of its child 1; "" without a talk screen.
-std::string talkLine() {
-    engine::GameObject* talk = engine::Engine::current().scene().find("TalkUI(Clone)");
+std::string talkLine(engine::Scene& scene) {
+    engine::GameObject* talk = scene.find("TalkUI(Clone)");
     engine::GameObject* label = talk ? talk->transform().child(1) : nullptr;
     auto* text = label ? label->getComponent<engine::RichText>() : nullptr;
     return text ? text->visibleText() : "";
 }
 
-void writeGirl(engine::JsonWriter& json) {
-    engine::GameObject* object = engine::Engine::current().scene().find("GirdFriend");
+void writeGirl(engine::JsonWriter& json, engine::Scene& scene) {
+    engine::GameObject* object = scene.find("GirdFriend");
     auto* girl = object ? object->getComponent<GirdFriend>() : nullptr;
     auto* animator = object ? object->getComponent<engine::Animator>() : nullptr;
     json.key("girl").open('{');
     json.key("state").string(girl ? engine::enumName(girl->m_State) : "");
     json.key("anim").string(animator ? animator->currentState() : "");
-    json.key("line").string(talkLine()).close('}');
+    json.key("line").string(talkLine(scene)).close('}');
 }
 
 // A tray piece counts as shown while its meshes are drawn: the tray hides the piece the box holds
@@ -79,10 +79,10 @@ bool meshesShown(const engine::GameObject& object) {
 
 bool shownInTray(const engine::GameObject& piece) { return piece.activeInHierarchy() && meshesShown(piece); }
 
-void writeTray(engine::JsonWriter& json) {
+void writeTray(engine::JsonWriter& json, engine::Engine& engine) {
     json.key("tray").open('[');
-    engine::GameObject* tray = engine::Engine::current().scene().find("Cubes");
-    const engine::ReplayHooks hooks = gameReplayHooks();
+    engine::GameObject* tray = engine.scene().find("Cubes");
+    const engine::ReplayHooks hooks = gameReplayHooks(engine);
     for (int i = 0; tray && i < tray->transform().childCount(); ++i) {
         engine::GameObject& object = *tray->transform().child(i);
         auto* piece = object.getComponent<SlectCube>();
@@ -98,9 +98,9 @@ void writeTray(engine::JsonWriter& json) {
 
 }  // namespace
 
-std::string traceFrame() {
-    GameManager& game = GameManager::Istance();
-    Box* box = findBox();
+std::string traceFrame(engine::Engine& engine) {
+    GameManager& game = engine.service<GameManager>();
+    Box* box = findBox(engine.scene());
     engine::JsonWriter json;
     json.open('{');
     json.key("frame").number(double(engine::Time::frameCount())).key("t").number(engine::Time::time());
@@ -110,15 +110,15 @@ std::string traceFrame() {
     for (const auto& screen : game.openScreens())
         if (screen) json.string(screen->name());
     json.close(']');
-    writeTray(json);
+    writeTray(json, engine);
     writeHeld(json, box);
     writeBox(json, box);
-    writeGirl(json);
+    writeGirl(json, engine.scene());
     json.key("log").open('[');
     for (const auto& line : engine::Log::thisFrame()) json.string(line);
     json.close(']');
     json.key("sounds").open('[');
-    for (const auto& sound : engine::Engine::current().service<engine::Audio>().thisFrame()) json.string(sound);
+    for (const auto& sound : engine.service<engine::Audio>().thisFrame()) json.string(sound);
     json.close(']').close('}');
     return json.text();
 }

@@ -5,5 +5,9 @@
 
 #include <string>
 
-// The current frame as one line of JSON, without the newline.
-std::string traceFrame();
+namespace engine {
+class Engine;
+}
+
+// The engine's frame as one line of JSON, without the newline.
+std::string traceFrame(engine::Engine& engine);

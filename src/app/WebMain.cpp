@@ -178,7 +178,7 @@ extern "C" {
 
 const char* packitup_state() {
     static std::string line;
-    line = theGame && theGame->framesDrawn > 0 ? traceFrame() : "null";
+    line = theGame && theGame->framesDrawn > 0 ? traceFrame(theGame->app.engine()) : "null";
     return line.c_str();
 }
 
@@ -189,7 +189,7 @@ long packitup_frames() { return theGame ? theGame->framesDrawn : 0; }
 const char* packitup_locate(const char* path) {
     static std::string where;
     std::optional<glm::vec2> found;
-    if (theGame && theGame->framesDrawn > 0 && path) found = gameReplayHooks().resolve(path);
+    if (theGame && theGame->framesDrawn > 0 && path) found = gameReplayHooks(theGame->app.engine()).resolve(path);
     where = found ? "[" + std::to_string(found->x) + "," + std::to_string(found->y) + "]" : "null";
     return where.c_str();
 }
@@ -197,7 +197,7 @@ const char* packitup_locate(const char* path) {
 // The first rule of the packing that the game breaks now, or "".
 const char* packitup_check() {
     static std::string fault;
-    fault = theGame && theGame->framesDrawn > 0 ? packingFault() : "";
+    fault = theGame && theGame->framesDrawn > 0 ? packingFault(theGame->app.engine()) : "";
     return fault.c_str();
 }
 

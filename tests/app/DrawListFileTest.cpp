@@ -55,7 +55,7 @@ protected:
         if (!contentError) {
             while (app_.replaying() && app_.frame(0.0) == GameApp::FrameResult::Ran) {}
             while (engine::Time::frameCount() < frames) app_.frame(0.0);
-            engine::render::buildDrawList(list_);
+            engine::render::buildDrawList(engine::render::drawSourceOf(app_.engine()), list_);
         }
         return list_;
     }

@@ -181,7 +181,7 @@ TEST_F(UiTest, TheDrawListGoesParentFirstAndLeavesOutInactiveBranches) {
     frame();
 
     std::vector<std::string> order;
-    for (const UiElement& element : UiSystem::current().drawList()) order.push_back(element.object->name());
+    for (const UiElement& element : Engine::current().service<UiSystem>().drawList()) order.push_back(element.object->name());
     EXPECT_EQ(order, (std::vector<std::string>{"Canvas", "A", "A0", "B", "LaterCanvas", "C"}));
 }
 
@@ -290,7 +290,7 @@ TEST_F(UiTest, AButtonDoesNothingWhenItsTargetIsGoneOrItLeavesDuringThePress) {
     // The parent is hidden while it is held: the release finds nothing to call.
     journal().clear();
     mouseDown({300, 700});
-    EXPECT_EQ(UiSystem::current().pressedButton(), scene.find("Back")->getComponent<Button>());
+    EXPECT_EQ(Engine::current().service<UiSystem>().pressedButton(), scene.find("Back")->getComponent<Button>());
     scene.find("Back")->setActive(false);
     mouseUp({300, 700});
     EXPECT_EQ(pings(), std::vector<std::string>{});

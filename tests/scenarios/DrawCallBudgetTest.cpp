@@ -48,7 +48,7 @@ TEST_F(DrawCallBudgetTest, PlayInEachLevelWithAPieceHeldAndItsGuidesShowingStays
         ASSERT_EQ(game().gameState, GameState::Set) << "no piece held at level " << level;
         ASSERT_GT(guidesShowing(), 0) << "no guides under the held piece at level " << level;
 
-        engine::render::buildDrawList(list_);
+        engine::render::buildDrawList(engine::render::drawSourceOf(engine::Engine::current()), list_);
         EXPECT_LE(list_.drawCalls(), kDrawCallBudget) << "level " << level;
         // The held piece is see-through and the talk is over: the scene and the UI are both there.
         EXPECT_FALSE(list_.transparent.empty()) << "level " << level;

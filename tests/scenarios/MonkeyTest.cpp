@@ -99,7 +99,7 @@ protected:
         switch (pick(10)) {
             case 0:
                 for (const char* screen : {"Btn_GameStart(Clone)", "Pel_NextLevel(Clone)", "Pel_GameReStart(Clone)", "TalkUI(Clone)"})
-                    if (gameReplayHooks().screenOpen(screen) && chance(screen[4] == 'G' && screen[0] == 'P' ? 10 : 60))
+                    if (gameReplayHooks(engine::Engine::current()).screenOpen(screen) && chance(screen[4] == 'G' && screen[0] == 'P' ? 10 : 60))
                         return std::string("click ") + buttonOf(screen) + "\n";
                 return "wait " + std::to_string(1 + pick(30)) + "\n";
             case 1:
@@ -139,7 +139,7 @@ TEST_F(MonkeyTest, RandomPlayLeavesTheGameSoundAfterEveryFrame) {
     auto checkFrame = [&] {
         if (!broken.empty()) return;
         broken = brokenRule(previousRatio);
-        if (!broken.empty()) broken = "frame " + std::to_string(engine::Time::frameCount()) + ": " + broken + "\n" + traceFrame();
+        if (!broken.empty()) broken = "frame " + std::to_string(engine::Time::frameCount()) + ": " + broken + "\n" + traceFrame(engine::Engine::current());
         previousRatio = box().m_Box().empty() ? 0.0f : box().ComputeBox();
         levelsSeen.insert(game().whichLevel);
     };

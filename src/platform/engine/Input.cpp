@@ -134,7 +134,11 @@ void InputState::claimPress() {
 
 // --- facades -----------------------------------------------------------------------------------
 
-static const InputState& state() { return Engine::current().input(); }
+// The running engine's input; with no engine running, the state of no input on the default screen.
+static const InputState& state() {
+    static const InputState none;
+    return Engine::exists() ? Engine::current().input() : none;
+}
 // The game's view: a claimed press is not there.
 static bool open() { return !state().pressClaimed(); }
 

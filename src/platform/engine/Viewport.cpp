@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 
 namespace engine {
@@ -16,12 +15,6 @@ Rect gameViewport(int width, int height) {
     return {float(left), 0.0f, float(frameWidth), float(height)};
 }
 
-Rect gameViewport() {
-    if (!Engine::exists()) {
-        InputState defaults;
-        return gameViewport(defaults.screenWidth(), defaults.screenHeight());
-    }
-    return gameViewport(Input::screenWidth(), Input::screenHeight());
-}
+Rect gameViewport() { return gameViewport(Input::screenWidth(), Input::screenHeight()); }
 
 }  // namespace engine

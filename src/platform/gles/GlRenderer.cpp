@@ -261,7 +261,7 @@ void GlRenderer::setViewport(int x, int y, int width, int height) {
 
 void GlRenderer::step() {
     if (!drawing_ || !ensureReady()) return;
-    render::buildDrawList(list_);
+    render::buildDrawList(render::drawSourceOf(engine()), list_);
     submit(list_);
 }
 

@@ -22,9 +22,6 @@ public:
     GlRenderer() = default;
     ~GlRenderer() override;
 
-    // The renderer of the running engine (made on first use; make it once the GL context exists).
-    static GlRenderer& current() { return Engine::current().service<GlRenderer>(); }
-
     static constexpr StepAt kStepAt = frame_order::kDraw;
     void step() override;
     // Draws `list` into the current framebuffer; nothing when the shaders or buffers failed.

@@ -39,8 +39,8 @@ void addInstance(DrawList& list, Mesh mesh, const glm::vec4& color, const glm::m
     (color.a < 1.0f ? list.transparent : list.opaque).push_back({mesh, model, color, depth});
 }
 
-void collectMeshes(DrawList& list, const glm::mat4& view) {
-    for (const auto& object : Engine::current().scene().objects()) {
+void collectMeshes(DrawList& list, const Scene& scene, const glm::mat4& view) {
+    for (const auto& object : scene.objects()) {
         if (object->destroying()) continue;
         const auto* renderer = object->getComponent<MeshRenderer>();
         if (!renderer || !renderer->visible()) continue;
@@ -53,9 +53,9 @@ void collectMeshes(DrawList& list, const glm::mat4& view) {
 // Each particle is a strip of paper: a quad turned to face the camera (a quad faces local -z, the
 // camera looks along its +z), spun about the line of sight and tumbling about its own length, so
 // that it flickers as it falls.
-void collectParticles(DrawList& list, const Camera& camera, const glm::mat4& view) {
+void collectParticles(DrawList& list, const Scene& scene, const Camera& camera, const glm::mat4& view) {
     const glm::mat4 facing = glm::mat4_cast(camera.gameObject().transform().rotation());
-    for (const auto& object : Engine::current().scene().objects()) {
+    for (const auto& object : scene.objects()) {
         if (object->destroying()) continue;
         const auto* system = object->getComponent<ParticleSystem>();
         if (!system || !object->activeInHierarchy()) continue;
@@ -98,19 +98,17 @@ void batchRuns(const std::vector<MeshInstance>& instances, std::vector<MeshBatch
     }
 }
 
-void collectScene(DrawList& list) {
-    const Camera* camera = Camera::main();
+void collectScene(DrawList& list, const Scene& scene, const Camera* camera) {
     if (!camera) return;
     const glm::mat4 view = camera->view();
     list.hasCamera = true;
     list.view = view;
-    list.projection = camera->projection();
+    list.projection = camera->projection(list.frame.width / list.frame.height);
     list.viewProjection = list.projection * view;
     list.cameraPosition = camera->gameObject().transform().position();
-    collectMeshes(list, view);
-    collectParticles(list, *camera, view);
-    static std::vector<MeshInstance> scratch;  // kept between frames for its capacity
-    groupByKind(list.opaque, scratch);
+    collectMeshes(list, scene, view);
+    collectParticles(list, scene, *camera, view);
+    groupByKind(list.opaque, list.groupingScratch);
     // Stable, so that meshes at one depth keep the scene's order.
     std::stable_sort(list.transparent.begin(), list.transparent.end(),
                      [](const MeshInstance& a, const MeshInstance& b) { return a.depth < b.depth; });
@@ -136,8 +134,8 @@ void addLabel(DrawList& list, const Text& text, const Rect& rect, float scale) {
 }
 
 // An object with both an image and a label shows the label over the image.
-void collectUi(DrawList& list) {
-    for (const UiElement& element : UiSystem::current().drawList()) {
+void collectUi(DrawList& list, const UiSystem& ui) {
+    for (const UiElement& element : ui.drawList()) {
         if (element.rect.width <= 0.0f || element.rect.height <= 0.0f) continue;
         const auto* image = element.object->getComponent<Image>();
         if (image && image->color.a > 0.0f) {
@@ -167,14 +165,14 @@ bool uiHidesTheWorld(const DrawList& list) {
 
 }  // namespace
 
-void buildDrawList(DrawList& out) {
+void buildDrawList(const DrawSource& source, DrawList& out) {
     out.clear();
-    out.screenWidth = std::max(1, Input::screenWidth());
-    out.screenHeight = std::max(1, Input::screenHeight());
+    out.screenWidth = std::max(1, source.screenWidth);
+    out.screenHeight = std::max(1, source.screenHeight);
     out.frame = gameViewport(out.screenWidth, out.screenHeight);
-    if (const Camera* camera = Camera::main()) out.background = camera->background;
-    collectScene(out);
-    collectUi(out);
+    if (source.camera) out.background = source.camera->background;
+    collectScene(out, source.scene, source.camera);
+    collectUi(out, source.ui);
     if (uiHidesTheWorld(out)) {
         // Under a loading screen: nothing of the world would show, so none of it is drawn.
         out.opaque.clear();
@@ -183,6 +181,12 @@ void buildDrawList(DrawList& out) {
         out.transparentBatches.clear();
         out.particleCount = 0;
     }
+}
+
+DrawSource drawSourceOf(Engine& engine) {
+    const InputState& input = engine.input();
+    return {.scene = engine.scene(), .ui = engine.service<UiSystem>(), .camera = Camera::main(engine),
+            .screenWidth = input.screenWidth(), .screenHeight = input.screenHeight()};
 }
 
 }  // namespace engine::render

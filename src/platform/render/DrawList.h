@@ -15,8 +15,12 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/Engine.h"
+#include "platform/objects/Scene.h"
 #include "platform/render/TextLayout.h"
+#include "platform/ui/Ui.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/world/Camera.h"
 #include "platform/world/MeshRenderer.h"
 
 namespace engine::render {
@@ -73,6 +77,9 @@ struct DrawList {
 
     std::vector<UiItem> ui;  // in drawing order
     std::vector<GlyphQuad> glyphs;
+    // Where the opaque instances are grouped by kind while the list is built; kept, like the
+    // rest, for its capacity.
+    std::vector<MeshInstance> groupingScratch;
 
     std::size_t meshInstanceCount() const { return opaque.size() + transparent.size(); }
     int drawCalls() const { return int(opaqueBatches.size() + transparentBatches.size() + (ui.empty() ? 0 : 1)); }
@@ -80,7 +87,19 @@ struct DrawList {
     void clear();
 };
 
-// Fills `out` with what the running engine's scene and UI show now, at the input's screen size.
-void buildDrawList(DrawList& out);
+// What a frame is drawn from: the scene, its UI, the camera it is seen through (none: only the
+// UI is drawn) and the screen, in pixels.
+struct DrawSource {
+    const Scene& scene;
+    const UiSystem& ui;
+    const Camera* camera = nullptr;
+    int screenWidth = 1;
+    int screenHeight = 1;
+};
+
+// Fills `out` with what `source` shows, and nothing else: the same source gives the same list.
+void buildDrawList(const DrawSource& source, DrawList& out);
+// The engine's scene, UI and main camera, at its input's screen size.
+DrawSource drawSourceOf(Engine& engine);
 
 }  // namespace engine::render

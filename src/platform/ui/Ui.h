@@ -33,9 +33,6 @@ struct UiElement {
 
 class UiSystem : public Service {
 public:
-    // The UI service of the running engine.
-    static UiSystem& current() { return Engine::current().service<UiSystem>(); }
-
     static constexpr StepAt kStepAt = frame_order::kUi;
     void step() override;
 

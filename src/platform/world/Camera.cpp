@@ -69,9 +69,10 @@ void Camera::awake() {
     if (gameObject().scene()) engine().service<CameraList>().cameras.push_back(Ref<Camera>(this));
 }
 
-Camera* Camera::main() {
-    if (!Engine::exists()) return nullptr;
-    auto& cameras = Engine::current().service<CameraList>().cameras;
+Camera* Camera::main() { return Engine::exists() ? main(Engine::current()) : nullptr; }
+
+Camera* Camera::main(Engine& engine) {
+    auto& cameras = engine.service<CameraList>().cameras;
     std::erase_if(cameras, [](const Ref<Camera>& ref) { return !ref.get(); });
     for (const auto& ref : cameras)
         if (ref->gameObject().activeInHierarchy()) return ref.get();
@@ -114,8 +115,10 @@ glm::mat4 Camera::view() const {
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * worldToCamera;
 }
 
-glm::mat4 Camera::projection() const {
-    Lens lens = lensOf(*this, aspect());
+glm::mat4 Camera::projection() const { return projection(aspect()); }
+
+glm::mat4 Camera::projection(float frameAspect) const {
+    Lens lens = lensOf(*this, frameAspect);
     float n = lens.nearClip;
     return glm::frustum(lens.left * n, lens.right * n, lens.bottom * n, lens.top * n, n, lens.farClip);
 }

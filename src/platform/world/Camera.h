@@ -38,7 +38,9 @@ public:
     glm::vec4 background{0.93f, 0.86f, 0.78f, 1.0f};
 
     // The first camera in creation order whose object is active in the hierarchy; nullptr when none.
+    // Of the running engine, or of `engine`.
     static Camera* main();
+    static Camera* main(Engine& engine);
 
     // The ray from the near plane through a pixel (origin at the bottom-left corner of the
     // screen, as Input reports it), with a unit direction. Pixels off the frame are fine.
@@ -52,8 +54,10 @@ public:
     // that projection() * view() * point gives clip coordinates with x right and y up.
     glm::mat4 view() const;
     // OpenGL's perspective projection for the game's frame (clip z from -1 at nearClip to 1 at
-    // farClip); draw with the frame as the GL viewport.
+    // farClip); draw with the frame as the GL viewport. The second for a frame of that width over
+    // height.
     glm::mat4 projection() const;
+    glm::mat4 projection(float frameAspect) const;
 
     // Width over height of the game's frame on the screen, from Input.
     static float aspect();

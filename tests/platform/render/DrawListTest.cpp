@@ -55,7 +55,7 @@ protected:
     }
     const DrawList& build() {
         engine_->frame(kFrame);
-        render::buildDrawList(list_);
+        render::buildDrawList(render::drawSourceOf(*engine_), list_);
         return list_;
     }
     static std::vector<std::string> names(const std::vector<render::MeshInstance>& instances,
@@ -117,7 +117,7 @@ TEST_F(DrawListTest, OpaqueMeshesMakeOneCallPerKindWhateverTheirColoursAndHidden
 
     engine_->frame(kFrame);
     scene().destroy(&doomed);  // still there until the frame ends, but no longer drawn
-    render::buildDrawList(list_);
+    render::buildDrawList(render::drawSourceOf(*engine_), list_);
 
     EXPECT_TRUE(list_.hasCamera);
     EXPECT_TRUE(list_.transparent.empty());
