@@ -11,16 +11,18 @@ Engine* currentEngine = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Engine::Engine(EngineConfig config)
-    : resources_(std::make_unique<Resources>(config.assetsRoot, config.contentFiles)), scene_(std::make_unique<Scene>(*this)) {
+// The engine's own table, time, log lines and generator are put in use before anything of it is
+// made: its templates and its scene are objects of its table.
+Engine::Engine(EngineConfig config) : random_(config.seed ? std::mt19937(*config.seed) : Random::unseeded()) {
     assert(!currentEngine && "one engine at a time");
     assert(config.contentFiles && "an engine reads its content from somewhere");
     currentEngine = this;
-    Time::deltaTime_ = 0.0f;
-    Time::time_ = 0.0;
-    Time::frameCount_ = 0;
-    Log::beginFrame();
-    if (config.seed) Random::seed(*config.seed);
+    ObjectRegistry::use(&objects_);
+    Time::clock_ = &clock_;
+    Log::keepLinesIn(&logLines_);
+    Random::drawFrom(&random_);
+    resources_ = std::make_unique<Resources>(config.assetsRoot, config.contentFiles);
+    scene_ = std::make_unique<Scene>(*this);
 }
 
 Engine::~Engine() {
@@ -30,6 +32,10 @@ Engine::~Engine() {
     services_.clear();
     scene_.reset();
     resources_.reset();
+    Random::drawFrom(nullptr);
+    Log::keepLinesIn(nullptr);
+    Time::clock_ = &Time::kNoFrames;
+    ObjectRegistry::use(nullptr);
     currentEngine = nullptr;
 }
 
@@ -77,10 +83,10 @@ void Engine::runSteps(FrameStep step) {
 }
 
 void Engine::frame(float dt) {
-    Time::deltaTime_ = dt;
-    Time::time_ += dt;
-    ++Time::frameCount_;
-    scene_->frameCount = Time::frameCount_;
+    clock_.deltaTime = dt;
+    clock_.time += dt;
+    ++clock_.frameCount;
+    scene_->frameCount = clock_.frameCount;
     Log::beginFrame();
 
     input_.beginFrame(inputQueue_);
@@ -99,7 +105,7 @@ void Engine::startAndUpdateComponents() {
     std::vector<Component*>& waiting = scene_->componentsToStart();
     for (size_t i = 0; i < waiting.size(); ++i) {
         Component* c = waiting[i];
-        if (c->createdInFrame_ == Time::frameCount_ || !c->gameObject().activeInHierarchy()) continue;
+        if (c->createdInFrame_ == clock_.frameCount || !c->gameObject().activeInHierarchy()) continue;
         c->started_ = true;
         c->start();
     }
@@ -107,7 +113,7 @@ void Engine::startAndUpdateComponents() {
     const std::vector<Component*>& updating = scene_->componentsToUpdate();
     for (size_t i = 0; i < updating.size(); ++i) {
         Component* c = updating[i];
-        if (c->createdInFrame_ == Time::frameCount_ || !c->started_ || !c->gameObject().activeInHierarchy()) continue;
+        if (c->createdInFrame_ == clock_.frameCount || !c->started_ || !c->gameObject().activeInHierarchy()) continue;
         c->update();
     }
 }
@@ -124,7 +130,7 @@ void Engine::invoke(Component& component, const std::string& method, float delay
         Log::line("invoke: " + component.type().name + " declares no method " + method);
         return;
     }
-    delayedCalls_.push_back({Ref<Component>(&component), method, Time::time_ + delaySeconds, Time::frameCount_});
+    delayedCalls_.push_back({Ref<Component>(&component), method, clock_.time + delaySeconds, clock_.frameCount});
 }
 
 void Engine::cancelInvoke(Component& component, const std::string& method) {
@@ -137,11 +143,11 @@ void Engine::cancelInvoke(Component& component, const std::string& method) {
 
 void Engine::advance(RunningRoutine& running) {
     running.routine.step();
-    running.yieldedInFrame = Time::frameCount_;
+    running.yieldedInFrame = clock_.frameCount;
     if (running.routine.done()) return;
     const auto& promise = running.routine.promise();
     running.resumeAt =
-        promise.wait == Routine::promise_type::Wait::Seconds ? Time::time_ + promise.seconds : Time::time_;
+        promise.wait == Routine::promise_type::Wait::Seconds ? clock_.time + promise.seconds : clock_.time;
 }
 
 void Engine::startRoutine(Component& component, const std::string& name, Routine routine) {
@@ -164,8 +170,8 @@ bool Engine::routineRunning(Component& component, const std::string& name) const
 }
 
 void Engine::runDueRoutinesAndCalls() {
-    long frame = Time::frameCount_;
-    double now = Time::time_ + kTimeEpsilon;
+    long frame = clock_.frameCount;
+    double now = clock_.time + kTimeEpsilon;
     // Only what existed when this step began runs now; what it starts waits for a later frame.
     size_t routineCount = routines_.size();
     auto routine = routines_.begin();

@@ -23,6 +23,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,21 +76,28 @@ concept SteppingService = requires {
     { S::kStepAt } -> std::convertible_to<StepAt>;
 };
 
+// An engine's time, which Time reads while that engine runs.
+struct Clock {
+    float deltaTime = 0.0f;  // seconds of this frame
+    double time = 0.0;       // seconds since the first frame, this one included
+    long frameCount = 0;     // frames run, this one included
+};
+
+// The running engine's time; outside any engine, that of an engine that has run no frame.
 class Time {
 public:
-    static float deltaTime() { return deltaTime_; }  // seconds of this frame
-    static double time() { return time_; }           // seconds since the first frame, this one included
-    static long frameCount() { return frameCount_; } // frames run, this one included
+    static float deltaTime() { return clock_->deltaTime; }
+    static double time() { return clock_->time; }
+    static long frameCount() { return clock_->frameCount; }
     // This frame's length in sixtieths of a second: 1 at 60 frames a second, 0.5 at 120. A rule
     // the game states per frame at 60 Hz scales by it, so that it feels the same at any frame
     // rate; exactly 1 for a frame of 1/60 s, so play at 60 Hz is untouched. 1 before any frame.
-    static float sixtieths() { return deltaTime_ > 0.0f ? deltaTime_ / (1.0f / 60.0f) : 1.0f; }
+    static float sixtieths() { return clock_->deltaTime > 0.0f ? clock_->deltaTime / (1.0f / 60.0f) : 1.0f; }
 
 private:
     friend class Engine;
-    static inline float deltaTime_ = 0.0f;
-    static inline double time_ = 0.0;
-    static inline long frameCount_ = 0;
+    static inline const Clock kNoFrames{};
+    static inline const Clock* clock_ = &kNoFrames;
 };
 
 struct EngineConfig {
@@ -175,6 +183,12 @@ private:
     // Runs a routine to its next yield and notes when it wants to go on.
     void advance(RunningRoutine& running);
 
+    // What is the engine's alone, first so that it outlives the objects, the routines and the
+    // services that use it: its objects' table, its time, its frame's log lines, its random numbers.
+    ObjectRegistry objects_;
+    Clock clock_;
+    std::vector<std::string> logLines_;
+    std::mt19937 random_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Scene> scene_;
     InputQueue inputQueue_;

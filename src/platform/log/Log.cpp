@@ -6,17 +6,19 @@
 namespace engine {
 
 namespace {
+std::vector<std::string>* linesInUse = nullptr;
 std::vector<std::string>& frameLines() {
-    static std::vector<std::string> lines;
-    return lines;
+    static std::vector<std::string> processOwn;
+    return linesInUse ? *linesInUse : processOwn;
 }
 std::function<void(const std::string&)>& sink() {
     static std::function<void(const std::string&)> current;
     return current;
 }
+std::mt19937* generatorInUse = nullptr;
 std::mt19937& generator() {
-    static std::mt19937 engine(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return engine;
+    static std::mt19937 processOwn = Random::unseeded();
+    return generatorInUse ? *generatorInUse : processOwn;
 }
 }  // namespace
 
@@ -34,8 +36,11 @@ void Log::line(const std::string& text) {
 const std::vector<std::string>& Log::thisFrame() { return frameLines(); }
 void Log::beginFrame() { frameLines().clear(); }
 void Log::setSink(std::function<void(const std::string&)> newSink) { sink() = std::move(newSink); }
+void Log::keepLinesIn(std::vector<std::string>* lines) { linesInUse = lines; }
 
 void Random::seed(uint32_t seed) { generator().seed(seed); }
+void Random::drawFrom(std::mt19937* newGenerator) { generatorInUse = newGenerator; }
+std::mt19937 Random::unseeded() { return std::mt19937(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())); }
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -1,4 +1,5 @@
-// The engine log and seedable random integers.
+// The engine log and seedable random integers. An engine keeps its own frame's lines and its own
+// generator, which Log and Random use while it runs; outside any engine they use the process's.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@ public:
     static void beginFrame();
     // Replaces where lines go; an empty function restores stdout.
     static void setSink(std::function<void(const std::string&)> sink);
+    // The list the frame's lines are kept in from now on; nullptr for the process's own.
+    static void keepLinesIn(std::vector<std::string>* lines);
 };
 
 class Random {
@@ -26,6 +29,10 @@ public:
     // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty. The same
     // seed gives the same numbers on every compiler and front end.
     static int range(int minInclusive, int maxExclusive);
+    // The generator drawn from from now on; nullptr for the process's own.
+    static void drawFrom(std::mt19937* generator);
+    // A generator seeded from the clock, for a game given no seed.
+    static std::mt19937 unseeded();
 };
 
 }  // namespace engine

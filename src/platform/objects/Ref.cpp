@@ -4,39 +4,47 @@
 
 namespace engine {
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::table() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty: it is the none handle
-    return slots;
+ObjectRegistry& ObjectRegistry::inUse() {
+    if (inUse_) return *inUse_;
+    static ObjectRegistry processOwn;  // made on first use, so that an object made at any moment finds it
+    use(&processOwn);
+    return processOwn;
 }
 
-std::vector<uint32_t>& ObjectRegistry::freeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+void ObjectRegistry::use(ObjectRegistry* registry) {
+    inUse_ = registry;
+    inUse().publish();
 }
 
-ObjectId ObjectRegistry::add(Object* object) {
-    auto& slots = table();
-    auto& free = freeSlots();
+void ObjectRegistry::publish() const {
+    slotsInUse_ = slots_.data();
+    slotCount_ = uint32_t(slots_.size());
+}
+
+ObjectId ObjectRegistry::add(Object* object, ObjectRegistry*& joined) {
+    ObjectRegistry& registry = inUse();
+    joined = &registry;
     uint32_t index;
-    if (!free.empty()) {
-        index = free.back();
-        free.pop_back();
+    if (!registry.free_.empty()) {
+        index = registry.free_.back();
+        registry.free_.pop_back();
     } else {
-        index = uint32_t(slots.size());
-        slots.emplace_back();
-        slots_ = slots.data();
-        slotCount_ = uint32_t(slots.size());
+        index = uint32_t(registry.slots_.size());
+        registry.slots_.emplace_back();
+        registry.publish();
     }
-    slots[index].object = object;
-    return {index, slots[index].generation};
+    if (++lastGeneration_ == 0) ++lastGeneration_;  // 0 is a free slot's
+    Slot& slot = registry.slots_[index];
+    slot = {object, lastGeneration_};
+    return {index, slot.generation};
 }
 
-void ObjectRegistry::remove(ObjectId id) {
-    auto& slots = table();
-    if (id.slot == 0 || id.slot >= slots.size() || slots[id.slot].generation != id.generation) return;
-    slots[id.slot].object = nullptr;
-    ++slots[id.slot].generation;
-    freeSlots().push_back(id.slot);
+void ObjectRegistry::remove(ObjectId id, const Object* object) {
+    if (id.slot == 0 || id.slot >= slots_.size()) return;
+    Slot& slot = slots_[id.slot];
+    if (slot.generation != id.generation || slot.object != object) return;
+    slot = {};
+    free_.push_back(id.slot);
 }
 
 }  // namespace engine

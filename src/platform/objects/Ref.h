@@ -18,43 +18,58 @@ struct ObjectId {
 
 class Object;
 
-// The table behind every handle. Slots are reused; the generation tells old handles apart.
+// The table behind every handle. An engine has its own, which objects join and handles are read
+// in while that engine runs; objects made outside any engine join the process's own. Slots are
+// reused, and every object in the process gets a generation of its own, so that a handle to an
+// object that is gone, of this engine or of an earlier one, never reads as another.
 class ObjectRegistry {
 public:
-    static ObjectId add(Object* object);
-    static void remove(ObjectId id);
-    // Inline, without the table's first-use check: every handle read in a frame comes here.
+    ObjectRegistry() = default;
+    ObjectRegistry(const ObjectRegistry&) = delete;
+    ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
+    // The table that objects join and handles are read in from now on; nullptr for the
+    // process's own.
+    static void use(ObjectRegistry* registry);
+    // Puts the object in the table in use, which it reports in `joined`.
+    static ObjectId add(Object* object, ObjectRegistry*& joined);
+    // Frees the object's slot in the table it joined, wherever that is in use or not.
+    void remove(ObjectId id, const Object* object);
+    // Inline: every handle read in a frame comes here.
     static Object* lookup(ObjectId id) {
         if (id.slot == 0 || id.slot >= slotCount_) return nullptr;
-        const Slot& slot = slots_[id.slot];
+        const Slot& slot = slotsInUse_[id.slot];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
 
 private:
     struct Slot {
         Object* object = nullptr;
-        uint32_t generation = 1;
+        uint32_t generation = 0;  // 0 while free: no handle has it
     };
-    // Made on first use, so that an object made at any moment finds it; slot 0, the none handle,
-    // stays empty.
-    static std::vector<Slot>& table();
-    static std::vector<uint32_t>& freeSlots();
-    // Where the table's slots are and how many, as add() last left them: plain values, set
-    // before anything runs.
-    static inline const Slot* slots_ = nullptr;
+    static ObjectRegistry& inUse();
+    // Where the slots of the table in use are and how many, as use() and add() last left them.
+    void publish() const;
+
+    std::vector<Slot> slots_{1};  // slot 0 stays empty: it is the none handle
+    std::vector<uint32_t> free_;
+    static inline ObjectRegistry* inUse_ = nullptr;
+    static inline uint32_t lastGeneration_ = 0;
+    static inline const Slot* slotsInUse_ = nullptr;
     static inline uint32_t slotCount_ = 0;
 };
 
 // Base of everything a Ref can name. Registers itself on construction, leaves on destruction.
 class Object {
 public:
-    Object() : id_(ObjectRegistry::add(this)) {}
+    Object() : id_(ObjectRegistry::add(this, registry_)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { ObjectRegistry::remove(id_); }
+    virtual ~Object() { registry_->remove(id_, this); }
     ObjectId objectId() const { return id_; }
 
 private:
+    ObjectRegistry* registry_ = nullptr;  // the table it joined
     ObjectId id_;
 };
 
