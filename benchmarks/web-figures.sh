@@ -33,9 +33,12 @@ objects=build/web-objects
 node_bench=build/web-bench/drag-frame.js
 mkdir -p build/web-bench
 # The game and the engine without the page's canvas and renderer, as the native headless runner has it,
-# linked as the page's game is (scripts/web.mk's LINK_OPT).
-mapfile -t linked < <(find "$objects/src" "$objects/FontAtlasData.o" -name '*.o' -not -path '*/src/app/*Main.o' \
-                        -not -path '*/platform/web/*' -not -path '*/platform/gles/*' -not -path '*/platform/openal/*' | sort)
+# linked as the page's game is (scripts/web.mk's LINK_OPT): the objects of today's sources, and none
+# that a moved or removed source left behind.
+mapfile -t linked < <({ find src -name '*.cpp' -not -path 'src/app/*Main.cpp' -not -path 'src/platform/web/*' \
+                          -not -path 'src/platform/gles/*' -not -path 'src/platform/openal/*' \
+                          -not -path 'src/platform/desktop/*' | sed "s|^|$objects/|; s|\.cpp\$|.o|"
+                        echo "$objects/FontAtlasData.o"; } | sort)
 link_opt=$(sed -n 's/^LINK_OPT ?= //p' scripts/web.mk)
 [ -n "$link_opt" ] || { row "the frame under node" "failed: no LINK_OPT in scripts/web.mk" ""; exit 1; }
 NODE_PATH=/usr/share/nodejs em++ -std=c++20 $link_opt -DPACKITUP_GLES -Isrc -isystem "$objects/include" \

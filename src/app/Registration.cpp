@@ -30,13 +30,13 @@ void registerAllComponents() {
     engine::ComponentRegistry::setUpdateOrder({
         // Refreshes the interaction state from the box's held piece, then runs the game
         // manager's tick: timers, the dispatch of the events posted so far, the pass check.
-        &engine::componentType<EnterScript>(),
+        EnterScript::kTypeName,
         // Moves the held piece and packs it; what it posts is dispatched in the next frame.
-        &engine::componentType<Box>(),
+        Box::kTypeName,
         // Scrolls the row and reads the gestures on its pieces.
-        &engine::componentType<SlectCubes>(),
-        &engine::componentType<PressTrigger>(),
-        &engine::componentType<GirdFriend>(),
-        &engine::componentType<GirlReactions>(),
+        SlectCubes::kTypeName,
+        PressTrigger::kTypeName,
+        GirdFriend::kTypeName,
+        GirlReactions::kTypeName,
     });
 }

@@ -174,7 +174,8 @@ struct RankedProbe : Probe {
 };
 
 TEST_F(UpdateOrderTest, ComponentsStartAndUpdateByTheirTypesRankThenInTheOrderMade) {
-    ComponentRegistry::setUpdateOrder({&componentType<RankedProbe>(), &componentType<Probe>()});
+    componentType<RankedProbe>();  // the order names registered types
+    ComponentRegistry::setUpdateOrder({RankedProbe::kTypeName, Probe::kTypeName});
     probe(scene().createObject("a"), "a");
     scene().createObject("b").addComponent<StartOnly>();  // a type the order leaves out goes last
     scene().createObject("r1").addComponent<RankedProbe>().label = "r1";

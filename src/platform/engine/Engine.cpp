@@ -1,7 +1,7 @@
 #include "platform/engine/Engine.h"
 
-#include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace engine {
 
@@ -66,11 +66,14 @@ size_t& Engine::serviceTypeCount() {
 }
 
 void Engine::addStepping(StepAt at, Service& service) {
-    const auto later = std::find_if(stepping_.begin(), stepping_.end(), [&](const SteppingEntry& entry) {
-        return entry.at.step > at.step || (entry.at.step == at.step && entry.at.rank > at.rank);
-    });
-    const size_t place = size_t(later - stepping_.begin());
-    stepping_.insert(later, {at, &service});
+    // At the end, then back past every service that steps after it.
+    stepping_.push_back({at, &service});
+    size_t place = stepping_.size() - 1;
+    for (; place > 0; --place) {
+        const StepAt before = stepping_[place - 1].at;
+        if (before.step < at.step || (before.step == at.step && before.rank <= at.rank)) break;
+        std::swap(stepping_[place], stepping_[place - 1]);
+    }
     // Made while a step runs: one whose place is still ahead steps this frame, one whose place
     // has been passed from the next frame on, and the service stepping now is not stepped again.
     if (stepCursor_ != kNoStepRunning && place <= stepCursor_) ++stepCursor_;

@@ -20,11 +20,11 @@ const ComponentType* ComponentRegistry::find(std::string_view name) {
 
 void ComponentRegistry::add(ComponentType* type) { registry().emplace(type->name, type); }
 
-void ComponentRegistry::setUpdateOrder(std::initializer_list<const ComponentType*> first) {
+void ComponentRegistry::setUpdateOrder(std::initializer_list<std::string_view> first) {
     for (auto& [name, type] : registry()) type->updateRank = ComponentType::kUnranked;
     int rank = 0;
-    for (const ComponentType* listed : first)
-        if (auto it = registry().find(listed->name); it != registry().end() && it->second == listed) it->second->updateRank = rank++;
+    for (std::string_view listed : first)
+        if (auto it = registry().find(listed); it != registry().end()) it->second->updateRank = rank++;
 }
 
 const ComponentMethod* ComponentType::findMethod(std::string_view method) const {

@@ -411,10 +411,10 @@ class ComponentRegistry {
 public:
     static const ComponentType* find(std::string_view name);
     static void add(ComponentType* type);
-    // The update order: the types listed start and update first, in the order listed, then those
+    // The update order: the types named start and update first, in the order listed, then those
     // of every other type. Replaces the order set before; components already made keep their
-    // places.
-    static void setUpdateOrder(std::initializer_list<const ComponentType*> first);
+    // places. A name no type has is passed over.
+    static void setUpdateOrder(std::initializer_list<std::string_view> first);
 };
 
 // What a component class hands to its `describe`: its fields and its methods callable by name.

@@ -31,11 +31,12 @@ void Scene::track(Component& component) {
 }
 
 namespace {
+// At the end, then back past every component of a higher rank.
 void insertByRank(std::vector<Component*>& ordered, Component* component) {
     const int rank = component->type().updateRank;
-    const auto later = std::upper_bound(ordered.begin(), ordered.end(), rank,
-                                        [](int r, const Component* c) { return r < c->type().updateRank; });
-    ordered.insert(later, component);
+    ordered.push_back(component);
+    for (size_t at = ordered.size() - 1; at > 0 && ordered[at - 1]->type().updateRank > rank; --at)
+        std::swap(ordered[at], ordered[at - 1]);
 }
 }  // namespace
 
