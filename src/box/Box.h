@@ -155,8 +155,13 @@ private:
     void freeRecordedCell(glm::vec3 cell);
     // The tray's record of template numbers, when the scene has a tray that keeps one.
     TrayRecord* trayRecord() const;
-    // The index of `packed` in the three lists; none when one of them lacks it.
-    std::optional<size_t> recordIndexOf(const engine::GameObject& packed) const;
+    // Where `packed` is in the three lists: its index, and the tray's record that holds the third;
+    // none when one of them lacks it.
+    struct RecordEntry {
+        size_t index;
+        TrayRecord* tray;
+    };
+    std::optional<RecordEntry> recordEntryOf(const engine::GameObject& packed) const;
     // Forgets the reversal part of the drag on each axis that turned round.
     void discardReversedDrag(glm::vec2 drag);
     // Moves the piece in hand with this frame's drag, drops it and shows the guides. False when

@@ -43,7 +43,7 @@ void Box::Init() {
     if (const glm::vec3* origin = setup ? game.ForCurrentLevel(setup->ZeroPoss) : nullptr; origin && position)
         position->transform().setLocalPosition(*origin);
 
-    // Every cell free. A level whose sizes make no grid leaves m_Box_ empty, and the box then
+    // Every cell free. A level whose sizes make no grid leaves m_Box empty, and the box then
     // places nothing and reads as empty.
     m_Box_.clear();
     const bool sensibleSizes = floorNum >= 1 && columnNum >= 1 && rowNum >= 1 && floorNum <= kLargestSide &&
@@ -102,19 +102,19 @@ TrayRecord* Box::trayRecord() const {
     return tray ? tray->getComponent<TrayRecord>() : nullptr;
 }
 
-std::optional<size_t> Box::recordIndexOf(const engine::GameObject& packed) const {
+std::optional<Box::RecordEntry> Box::recordEntryOf(const engine::GameObject& packed) const {
     size_t k = 0;
     while (k < setCube_.size() && setCube_[k].get() != &packed) ++k;
     if (k == setCube_.size()) return std::nullopt;
-    const TrayRecord* tray = trayRecord();
+    TrayRecord* tray = trayRecord();
     if (k >= whichCubePos_.size() || !tray || k >= tray->SetCubes_.size()) return std::nullopt;
-    return k;
+    return RecordEntry{k, tray};
 }
 
 std::optional<int32_t> Box::TemplateOfPacked(const engine::GameObject& packed) const {
-    const std::optional<size_t> k = recordIndexOf(packed);
-    if (!k) return std::nullopt;
-    return trayRecord()->SetCubes_[*k];
+    const std::optional<RecordEntry> entry = recordEntryOf(packed);
+    if (!entry) return std::nullopt;
+    return entry->tray->SetCubes_[entry->index];
 }
 
 void Box::freeRecordedCell(glm::vec3 cell) {
@@ -126,14 +126,15 @@ void Box::freeRecordedCell(glm::vec3 cell) {
 }
 
 bool Box::TakeOut(const engine::GameObject& packed) {
-    const std::optional<size_t> k = recordIndexOf(packed);
-    if (!k) return false;
-    for (const glm::vec3& cell : whichCubePos_[*k]) freeRecordedCell(cell);
+    const std::optional<RecordEntry> entry = recordEntryOf(packed);
+    if (!entry) return false;
+    const auto k = std::ptrdiff_t(entry->index);
+    for (const glm::vec3& cell : whichCubePos_[size_t(k)]) freeRecordedCell(cell);
     // The same entry leaves all three lists, which stay parallel.
-    std::vector<int32_t>& templates = trayRecord()->SetCubes_;
-    templates.erase(templates.begin() + std::ptrdiff_t(*k));
-    setCube_.erase(setCube_.begin() + std::ptrdiff_t(*k));
-    whichCubePos_.erase(whichCubePos_.begin() + std::ptrdiff_t(*k));
+    std::vector<int32_t>& templates = entry->tray->SetCubes_;
+    templates.erase(templates.begin() + k);
+    setCube_.erase(setCube_.begin() + k);
+    whichCubePos_.erase(whichCubePos_.begin() + k);
     return true;
 }
 
@@ -152,7 +153,7 @@ float Box::shareOf(long long filled) const {
 float Box::filledShare() const { return shareOf(filledCells_); }
 
 float Box::ComputeBox() const {
-    // Counts exactly the value 1, over the cells the sizes name (and m_Box_ really holds).
+    // Counts exactly the value 1, over the cells the sizes name (and m_Box really holds).
     long long filled = 0;
     const size_t floors = std::min(m_Box_.size(), size_t(floorNum));
     for (size_t f = 0; f < floors; ++f) {

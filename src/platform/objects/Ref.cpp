@@ -5,15 +5,14 @@
 namespace engine {
 
 ObjectRegistry& ObjectRegistry::inUse() {
-    if (inUse_) return *inUse_;
-    static ObjectRegistry processOwn;  // made on first use, so that an object made at any moment finds it
-    use(&processOwn);
-    return processOwn;
+    if (!inUse_) use(nullptr);
+    return *inUse_;
 }
 
 void ObjectRegistry::use(ObjectRegistry* registry) {
-    inUse_ = registry;
-    inUse().publish();
+    static ObjectRegistry processOwn;  // made on first use, so that an object made at any moment finds it
+    inUse_ = registry ? registry : &processOwn;
+    inUse_->publish();
 }
 
 void ObjectRegistry::publish() const {
