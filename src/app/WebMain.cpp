@@ -4,8 +4,9 @@
 //   game.js [--seed N] [--trace]
 //
 // The page fetches the content (game.data, packed by packitup-pack-content) and, for ?replay=URL,
-// a replay script, and hands both over before main() runs: the script plays from the first frame
-// on at its own frame time, then play goes on live.
+// a replay script, and hands both over before main() runs. The first animation frame shows the
+// loading screen; the next reads the content and plays the game's first frame. The script plays
+// from that frame on at its own frame time, then play goes on live.
 // --trace keeps every frame's trace line in window.packitup.trace (for tests: it costs a frame's
 // worth of time every frame). For tests and tools the page also offers, through the functions
 // below, the latest trace object, the frames drawn, and the player's input as a replay script.
@@ -24,15 +25,19 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/PackingCheck.h"
+#include "app/Registration.h"
 #include "app/ReplayHooks.h"
 #include "app/Trace.h"
 #include "core/GameManager.h"
 #include "core/GameSounds.h"
+#include "flow/EnterScript.h"
 #include "platform/content/ContentArchive.h"
 #include "platform/engine/Engine.h"
 #include "platform/gles/GlRenderer.h"
 #include "platform/headless/ReplayRecorder.h"
+#include "platform/objects/GameObject.h"
 #include "platform/sound/Audio.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPage.h"
@@ -51,6 +56,9 @@ struct Options : CommonOptions {
 // Everything the page's frames need, alive for as long as the page.
 struct WebGame {
     engine::web::WebCanvas canvas;
+    // The game to start once the loading screen is on screen; none once it has started.
+    std::optional<GameOptions> toStart;
+    bool loadingScreenDrawn = false;
     GameApp app;
     std::unique_ptr<engine::ReplayRecorder> recorder;
     long framesDrawn = 0;
@@ -125,6 +133,51 @@ bool takeReplay(std::optional<engine::ReplayScript>& script, std::string& error)
     return script.has_value();
 }
 
+// The page's first animation frame shows the game's loading screen, made from its one template in
+// an engine of its own, before the rest of the content is read: the player sees the game at once
+// instead of a page that waits for the content. Nothing of it outlives the frame. The game's own
+// first frame, at the next animation frame, shows the same screen over the level being built.
+void drawLoadingScreen(WebGame& game) {
+    game.loadingScreenDrawn = true;
+    registerAllComponents();
+    engine::Engine screen(engine::EngineConfig{.assetsRoot = kAssets, .contentFiles = game.toStart->contentFiles, .seed = 0});
+    screen.service<engine::gles::GlRenderer>().prepare();
+    screen.inputQueue().setScreenSize(game.canvas.width(), game.canvas.height());
+    engine::GameObject& ui = screen.scene().createObject("UIs");
+    ui.addComponent<engine::Canvas>();
+    const engine::GameObject* loading = screen.resources().get(EnterScript::kLoadingScreen);
+    if (!loading) return;  // the game's own first frame says what is wrong with the content
+    screen.scene().instantiate(*loading, &ui);
+    screen.frame(GameApp::kFixedFrameTime);
+    engine::web::showFirstFrame();
+}
+
+// Reads the content and starts the game, its sound and its input; false, having said why on the
+// page, when the content is malformed.
+bool startGame(WebGame& game) {
+    GameOptions options = std::move(*game.toStart);
+    game.toStart.reset();
+    const uint32_t seed = *options.seed;
+    const bool replaying = options.replay.has_value();
+    if (auto error = game.app.init(std::move(options))) {
+        fail("content error: " + error->text, 2);
+        return false;
+    }
+    engine::Audio& audio = game.app.engine().service<engine::Audio>();
+    audio.setBackend(engine::web::openWebAudio());  // none without Web Audio: the game plays on in silence
+    if (!replaying) {
+        audio.setMuted(engine::web::keptFlag(kMutedSetting).value_or(false));
+        game.mutedKept = audio.muted();
+    }
+    game.canvas.attach(game.app.engine().inputQueue());
+
+    // A recorded game is replayed with the same seed on a screen of the same size.
+    game.recorder = std::make_unique<engine::ReplayRecorder>(
+        "played in a browser; replay with packitup-headless --seed " + std::to_string(seed) + " --screen " +
+        std::to_string(game.canvas.width()) + " " + std::to_string(game.canvas.height()));
+    return true;
+}
+
 // A frame of the page: none while it is hidden, so a hidden tab costs nothing, and once back the
 // game goes on from where it was instead of jumping ahead by the time it was away.
 void frame(double now) {
@@ -137,8 +190,18 @@ void frame(double now) {
     // The time spent hidden is taken off the clock: the first frame back is an ordinary one.
     if (game.hidden && game.lastNow) game.timeHidden += now - *game.lastNow - GameApp::kFixedFrameTime;
     game.hidden = false;
-    game.lastNow = now;
     game.canvas.fitDrawingBuffer();
+    if (game.toStart) {
+        if (!game.loadingScreenDrawn) {
+            drawLoadingScreen(game);
+            return;
+        }
+        if (!startGame(game)) {
+            game.stopped = true;
+            return;
+        }
+    }
+    game.lastNow = now;
     const GameApp::FrameResult result = game.app.frame(now - game.timeHidden);
     if (result == GameApp::FrameResult::ReplayFailed) {
         // The game stops where the script could not go on, and the page says where and why.
@@ -226,28 +289,13 @@ int main(int argc, char** argv) {
 
     // The seed is chosen here, not by the engine, so that the recorded game can name it.
     const uint32_t seed = options.seed.value_or(uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
-    GameOptions gameOptions{.assets = options.assets, .contentFiles = std::move(content), .seed = seed, .clock = FrameClock::Wall};
-    const bool replaying = script.has_value();
+    GameOptions& gameOptions = game.toStart.emplace(
+        GameOptions{.assets = options.assets, .contentFiles = std::move(content), .seed = seed, .clock = FrameClock::Wall});
     gameOptions.replay = std::move(script);
     if (options.trace) gameOptions.trace = engine::web::publishTraceLine;
     // The browser's GPU process compiles the shaders and takes the uploads while this thread reads
     // the content, instead of in the first frame.
     gameOptions.beforeContent = [](engine::Engine& engine) { engine.service<engine::gles::GlRenderer>().prepare(); };
-    if (auto error = game.app.init(std::move(gameOptions))) {
-        return fail("content error: " + error->text, 2);
-    }
-    engine::Audio& audio = game.app.engine().service<engine::Audio>();
-    audio.setBackend(engine::web::openWebAudio());  // none without Web Audio: the game plays on in silence
-    if (!replaying) {
-        audio.setMuted(engine::web::keptFlag(kMutedSetting).value_or(false));
-        game.mutedKept = audio.muted();
-    }
-    game.canvas.attach(game.app.engine().inputQueue());
-
-    // A recorded game is replayed with the same seed on a screen of the same size.
-    game.recorder = std::make_unique<engine::ReplayRecorder>(
-        "played in a browser; replay with packitup-headless --seed " + std::to_string(seed) + " --screen " +
-        std::to_string(game.canvas.width()) + " " + std::to_string(game.canvas.height()));
     engine::web::runEveryAnimationFrame(frame);
     return 0;
 }

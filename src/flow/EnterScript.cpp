@@ -16,7 +16,6 @@ using engine::Ref;
 
 namespace {
 
-constexpr const char* kLoadingScreen = "Prefabs/UIs/Pel_FakeLoad";
 constexpr glm::vec3 kLidOpen{0.0f, -90.0f, 104.0f};
 constexpr glm::vec3 kLidClosed{0.0f, -90.0f, 0.0f};
 constexpr glm::vec3 kBoyFriendStep{0.0f, 0.0f, 2.0f};

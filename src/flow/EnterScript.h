@@ -13,6 +13,8 @@ class SlectCubes;
 class EnterScript : public SceneSetup {
 public:
     static constexpr const char* kTypeName = "EnterScript";
+    // The screen that covers the scene while a level is built.
+    static constexpr const char* kLoadingScreen = "Prefabs/UIs/Pel_FakeLoad";
     using ComponentKinds = engine::Kinds<EnterScript, SceneSetup>;
     static void describe(engine::TypeBuilder<EnterScript>& t) {
         // The scene sets every one of them: the game has no value of its own for any.
