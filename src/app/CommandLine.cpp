@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/files/RegularFile.h"
+#include "platform/text/Decimal.h"
 #include "platform/text/Quote.h"
 
 namespace {
@@ -32,8 +33,7 @@ bool parseDecimal(const char* text, double min, double max, double& out) {
     const size_t point = number.find('.');
     if (!allDigits(number.substr(0, point))) return false;
     if (point != std::string_view::npos && !allDigits(number.substr(point + 1))) return false;
-    // Only digits and one point are left, which strtod reads the same in every locale we run in.
-    out = std::strtod(text, nullptr);
+    out = *engine::readDouble(number);  // only digits and one point are left
     return out >= min && out <= max;
 }
 

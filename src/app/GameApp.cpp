@@ -22,7 +22,7 @@ std::optional<engine::ContentError> GameApp::init(GameOptions options) {
     // Content that plays as the game defines it, but not as its author may think: said before the
     // first frame, where a content error would have been.
     for (const engine::ContentError& warning : engine_->resources().warnings())
-        std::fprintf(stderr, "content warning: %s\n", warning.text.c_str());
+        std::fputs(("content warning: " + warning.text + "\n").c_str(), stderr);
     defineGameSounds(engine_->service<engine::Audio>());
     if (options_.screenWidth > 0 && options_.screenHeight > 0)
         engine_->inputQueue().setScreenSize(options_.screenWidth, options_.screenHeight);

@@ -37,6 +37,7 @@
 #include "platform/headless/ReplayRecorder.h"
 #include "platform/objects/GameObject.h"
 #include "platform/sound/Audio.h"
+#include "platform/text/JsonWriter.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
@@ -101,7 +102,7 @@ void keepMuted(WebGame& game, const engine::Audio& audio) {
 
 // Said in the console and on the page, which would otherwise go on saying it is loading.
 int fail(const std::string& message, int code = 1) {
-    std::fprintf(stderr, "packitup: %s\n", message.c_str());
+    std::fputs(("packitup: " + message + "\n").c_str(), stderr);
     engine::web::showStartFailure(message);
     return code;
 }
@@ -206,7 +207,7 @@ void frame(double now) {
     if (result == GameApp::FrameResult::ReplayFailed) {
         // The game stops where the script could not go on, and the page says where and why.
         game.stopped = true;
-        std::fprintf(stderr, "packitup: replay: %s\n", game.app.replayError().c_str());
+        std::fputs(("packitup: replay: " + game.app.replayError() + "\n").c_str(), stderr);
         engine::web::showStopped("The replay stopped at " + game.app.replayError());
         return;
     }
@@ -253,7 +254,7 @@ const char* packitup_locate(const char* path) {
     static std::string where;
     std::optional<glm::vec2> found;
     if (theGame && theGame->framesDrawn > 0 && path) found = gameReplayHooks(theGame->app.engine()).resolve(path);
-    where = found ? "[" + std::to_string(found->x) + "," + std::to_string(found->y) + "]" : "null";
+    where = found ? engine::JsonWriter().floats(*found, 2).text() : "null";
     return where.c_str();
 }
 

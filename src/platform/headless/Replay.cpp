@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/text/Decimal.h"
 #include "platform/text/Quote.h"
 #include "platform/text/TextSplit.h"
 
@@ -15,10 +16,9 @@ namespace {
 using Kind = ReplayCommand::Kind;
 
 bool parseFloat(const std::string& text, float& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtof(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(out);
+    const std::optional<float> number = readFloat(text);
+    if (number) out = *number;
+    return number && std::isfinite(*number);
 }
 
 bool parseCount(const std::string& text, int& out) {

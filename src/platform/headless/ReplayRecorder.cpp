@@ -1,20 +1,16 @@
 #include "platform/headless/ReplayRecorder.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/engine/Input.h"
+#include "platform/text/Decimal.h"
 
 namespace engine {
 
 namespace {
 
 // Nine significant digits read back as the same float, so the replay runs the very same frames.
-std::string number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", double(value));
-    return text;
-}
+std::string number(float value) { return significantDigits(double(value), 9); }
 
 std::string at(glm::vec2 position) { return number(position.x) + " " + number(position.y); }
 

@@ -1,8 +1,9 @@
 #include "platform/objects/GameObject.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
+
+#include "platform/text/Decimal.h"
 
 namespace engine {
 
@@ -46,11 +47,7 @@ std::unique_ptr<Component> ComponentType::make() const {
     return component;
 }
 
-std::string numberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
+std::string numberText(double value) { return significantDigits(value, 6); }
 
 void FieldList::add(const char* name, const Member& member, decltype(Field::load) load, decltype(Field::copy) copy,
                     decltype(Field::remap) remap, decltype(Field::value) value) {

@@ -2,11 +2,10 @@
 #include "platform/text/Json.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
+#include "platform/text/Decimal.h"
 #include "platform/text/Utf8.h"
 
 namespace engine {
@@ -16,50 +15,6 @@ const Json* Json::find(std::string_view key) const {
         if (name == key) return &value;
     return nullptr;
 }
-
-namespace {
-
-// A number as the content writes most of them (a few digits, a small exponent) without strtod,
-// which is slow where long doubles are emulated: when the digits make a whole number below 2^53
-// and the power of ten is at most 22, both are exact doubles and one multiplication or division
-// rounds correctly, as strtod does. Nothing for any other number, which strtod reads instead.
-// `written` is a valid JSON number.
-std::optional<double> exactlyRepresented(std::string_view written) {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr uint64_t kExactLimit = uint64_t(1) << 53;
-    size_t at = 0;
-    const bool negative = written[0] == '-';
-    if (negative) ++at;
-    uint64_t digits = 0;
-    int power = 0;
-    bool inFraction = false;
-    for (; at < written.size() && written[at] != 'e' && written[at] != 'E'; ++at) {
-        if (written[at] == '.') {
-            inFraction = true;
-            continue;
-        }
-        digits = digits * 10 + uint64_t(written[at] - '0');
-        if (digits >= kExactLimit) return std::nullopt;
-        if (inFraction) --power;
-    }
-    if (at < written.size()) {
-        ++at;
-        const bool negativeExponent = written[at] == '-';
-        if (written[at] == '-' || written[at] == '+') ++at;
-        int exponent = 0;
-        for (; at < written.size(); ++at) {
-            exponent = exponent * 10 + (written[at] - '0');
-            if (exponent > 1000) return std::nullopt;
-        }
-        power += negativeExponent ? -exponent : exponent;
-    }
-    if (power < -22 || power > 22) return std::nullopt;
-    const double magnitude = power < 0 ? double(digits) / kPowersOfTen[-power] : double(digits) * kPowersOfTen[power];
-    return negative ? -magnitude : magnitude;
-}
-
-}  // namespace
 
 class JsonParser {
 public:
@@ -289,9 +244,8 @@ private:
     bool takeUtf8Character(std::string& out) {
         utf8::Decoded decoded = utf8::decodeAt(text_, at_);
         if (!decoded.wellFormed) {
-            char byte[8];
-            std::snprintf(byte, sizeof byte, "0x%02X", unsigned(static_cast<unsigned char>(peek())));
-            return fail(std::string("not UTF-8: the byte ") + byte + " does not begin a well-formed character");
+            const std::string byte = "0x" + hexByte(static_cast<unsigned char>(peek()), true);
+            return fail("not UTF-8: the byte " + byte + " does not begin a well-formed character");
         }
         out.append(text_.substr(at_, decoded.length));
         for (size_t i = 0; i < decoded.length; ++i) advance();
@@ -329,8 +283,7 @@ private:
         }
         out.kind_ = Json::Kind::Number;
         const std::string_view written = text_.substr(start, at_ - start);
-        if (std::optional<double> quick = exactlyRepresented(written)) out.number_ = *quick;
-        else out.number_ = std::strtod(std::string(written).c_str(), nullptr);
+        out.number_ = *readDouble(written);  // a JSON number is a decimal number
         if (std::isinf(out.number_)) {
             fail("number out of range");
             error.position = startsAt;

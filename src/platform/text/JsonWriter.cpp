@@ -1,9 +1,8 @@
 #include "platform/text/JsonWriter.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
+#include "platform/text/Decimal.h"
 #include "platform/text/Utf8.h"
 
 namespace engine {
@@ -31,9 +30,7 @@ JsonWriter& JsonWriter::string(const std::string& text) {
         } else if (c == '\n') {
             out_ += "\\n";
         } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out_ += escaped;
+            out_ += "\\u00" + hexByte(c);
         } else {
             out_.append(text, at, decoded.length);
         }
@@ -49,9 +46,7 @@ JsonWriter& JsonWriter::number(double value) {
         out_ += "null";
         return *this;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    out_ += text;
+    out_ += significantDigits(value, 9);
     return *this;
 }
 
@@ -61,19 +56,13 @@ JsonWriter& JsonWriter::floatNumber(float value) {
         out_ += "null";
         return *this;
     }
-    char text[32];
-    // Whole numbers as they are ("1080", not "1.08e+03"); floats hold them exactly up to 2^24.
+    // Whole numbers as they are ("1080", not "1.08e+03"); floats hold them exactly up to 2^24, and
+    // nine digits write every one of them in full.
     if (value == std::trunc(value) && std::fabs(value) < 16777216.0f) {
-        std::snprintf(text, sizeof text, "%.0f", double(value));
-        out_ += text;
+        out_ += significantDigits(double(value), 9);
         return *this;
     }
-    // Nine significant digits always read back as the same float; fewer often do.
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
-        if (std::strtof(text, nullptr) == value) break;
-    }
-    out_ += text;
+    out_ += shortestDigits(value);
     return *this;
 }
 

@@ -4,8 +4,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstdio>
 #include <utility>
+
+#include "platform/text/Decimal.h"
 
 namespace engine::web {
 
@@ -24,9 +25,7 @@ EM_BOOL onAnimationFrame(double nowMilliseconds, void* /*userData*/) {
 std::string hexColour(int x, int y) {
     unsigned char pixel[4] = {0, 0, 0, 255};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // WebGL reads RGBA only
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", pixel[0], pixel[1], pixel[2]);
-    return text;
+    return "#" + hexByte(pixel[0]) + hexByte(pixel[1]) + hexByte(pixel[2]);
 }
 
 }  // namespace
