@@ -49,9 +49,9 @@ std::unique_ptr<Component> ComponentType::make() const {
 
 std::string numberText(double value) { return significantDigits(value, 6); }
 
-void FieldList::add(const char* name, const Member& member, decltype(Field::address) address, decltype(Field::load) load,
-                    decltype(Field::copy) copy, decltype(Field::remap) remap, decltype(Field::value) value) {
-    fields.push_back({name, member, address, load, copy, remap, value, whenAbsent_});
+void FieldList::add(const char* name, const Member& member, decltype(Field::load) load, decltype(Field::copy) copy,
+                    decltype(Field::remap) remap, decltype(Field::value) value) {
+    fields.push_back({name, member, load, copy, remap, value, whenAbsent_});
 }
 
 const FieldList::Field* FieldList::find(std::string_view name) const {
@@ -65,7 +65,7 @@ bool FieldList::loadAll(void* owner, const Json& json, LoadContext& ctx) const {
     for (const auto& [name, value] : json.members()) {
         const Field* f = find(name);
         ctx.push(name);
-        bool ok = f ? f->load(f->in(owner), value, ctx) : ctx.fail(value, "unknown field");
+        bool ok = f ? f->load(*f, owner, value, ctx) : ctx.fail(value, "unknown field");
         ctx.pop();
         if (!ok) return false;
     }
@@ -73,18 +73,18 @@ bool FieldList::loadAll(void* owner, const Json& json, LoadContext& ctx) const {
         if (f.whenAbsent == WhenAbsent::KeepsDefault || json.find(f.name)) continue;
         if (f.whenAbsent == WhenAbsent::Refused)
             return ctx.failAtPath(json, {f.name}, "missing: the game gives it no initial value, so the content sets it");
-        ctx.warn(json, {f.name}, "missing: plays with its initial value, " + f.value(f.in(owner)));
+        ctx.warn(json, {f.name}, "missing: plays with its initial value, " + f.value(f, owner));
     }
     return true;
 }
 
 void FieldList::copyAll(void* to, const void* from) const {
-    for (const auto& f : fields) f.copy(f.in(to), f.in(from));
+    for (const auto& f : fields) f.copy(f, to, from);
 }
 
 void FieldList::remapAll(void* owner, const RemapTable& table) const {
     for (const auto& f : fields)
-        if (f.remap) f.remap(f.in(owner), table);
+        if (f.remap) f.remap(f, owner, table);
 }
 
 Component* findComponentByName(GameObject& object, const std::string& typeName) {

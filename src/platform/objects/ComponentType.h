@@ -282,44 +282,21 @@ constexpr bool holdsReferences() {
 class FieldList {
 public:
     using Member = std::array<unsigned char, sizeof(int FieldList::*)>;  // a member pointer's bytes
-    // One field: its name, its member pointer kept as plain bytes with the one function made per
-    // owner and member type that turns them back into the member, and the plain functions made
-    // once per member type that load, copy, remap and show a member of that type.
+    // One field: its name, its member pointer kept as plain bytes, and three plain functions made
+    // once per owner and member type that turn the bytes back into the member pointer.
     struct Field {
         std::string name;
         Member member;
-        void* (*address)(const Field&, void* owner);
-        bool (*load)(void* member, const Json&, LoadContext&);
-        void (*copy)(void* to, const void* from);
-        void (*remap)(void* member, const RemapTable&);  // null when the type holds no references
-        std::string (*value)(const void* member);        // the value, as a warning shows it
+        bool (*load)(const Field&, void* owner, const Json&, LoadContext&);
+        void (*copy)(const Field&, void* to, const void* from);
+        void (*remap)(const Field&, void* owner, const RemapTable&);  // null when the type holds no references
+        std::string (*value)(const Field&, const void* owner);        // the value, as a warning shows it
         WhenAbsent whenAbsent;
-
-        void* in(void* owner) const { return address(*this, owner); }
-        const void* in(const void* owner) const { return address(*this, const_cast<void*>(owner)); }
     };
     std::vector<Field> fields;
 
-    // What a field of type V does, the same whatever type owns it.
-    template <class V>
-    static bool loadField(void* member, const Json& json, LoadContext& ctx) {
-        return Codec<V>::load(*static_cast<V*>(member), json, ctx);
-    }
-    template <class V>
-    static void copyField(void* to, const void* from) {
-        *static_cast<V*>(to) = *static_cast<const V*>(from);
-    }
-    template <class V>
-    static void remapField(void* member, const RemapTable& table) {
-        Codec<V>::remap(*static_cast<V*>(member), table);
-    }
-    template <class V>
-    static std::string fieldValue(const void* member) {
-        return valueText(*static_cast<const V*>(member));
-    }
-
-    void add(const char* name, const Member& member, decltype(Field::address) address, decltype(Field::load) load,
-             decltype(Field::copy) copy, decltype(Field::remap) remap, decltype(Field::value) value);
+    void add(const char* name, const Member& member, decltype(Field::load) load, decltype(Field::copy) copy,
+             decltype(Field::remap) remap, decltype(Field::value) value);
     // How the fields added from now on load when the content leaves them out.
     void absentFields(WhenAbsent whenAbsent) { whenAbsent_ = whenAbsent; }
     const Field* find(std::string_view name) const;
@@ -342,8 +319,7 @@ struct FieldTable : FieldList {
         static_assert(sizeof own == sizeof(Member), "member pointers of every type have one size");
         Member bytes;
         std::memcpy(bytes.data(), &own, sizeof own);
-        add(name, bytes, &memberIn<V>, &loadField<V>, &copyField<V>, holdsReferences<V>() ? &remapField<V> : nullptr,
-            &fieldValue<V>);
+        add(name, bytes, &loadMember<V>, &copyMember<V>, holdsReferences<V>() ? &remapMember<V> : nullptr, &memberValue<V>);
         return *this;
     }
     FieldTable& absentFields(WhenAbsent whenAbsent) {
@@ -373,8 +349,21 @@ private:
         return member;
     }
     template <class V>
-    static void* memberIn(const Field& f, void* owner) {
-        return &(static_cast<Owner*>(owner)->*memberOf<V>(f));
+    static bool loadMember(const Field& f, void* owner, const Json& j, LoadContext& c) {
+        return Codec<V>::load(static_cast<Owner*>(owner)->*memberOf<V>(f), j, c);
+    }
+    template <class V>
+    static void copyMember(const Field& f, void* to, const void* from) {
+        const auto member = memberOf<V>(f);
+        static_cast<Owner*>(to)->*member = static_cast<const Owner*>(from)->*member;
+    }
+    template <class V>
+    static void remapMember(const Field& f, void* owner, const RemapTable& t) {
+        Codec<V>::remap(static_cast<Owner*>(owner)->*memberOf<V>(f), t);
+    }
+    template <class V>
+    static std::string memberValue(const Field& f, const void* owner) {
+        return valueText(static_cast<const Owner*>(owner)->*memberOf<V>(f));
     }
 };
 
