@@ -89,6 +89,17 @@ TEST(DecimalTest, TheEdgesOfTheRanges) {
         expectReadsAsTheLibraryReads(text);
 }
 
+TEST(DecimalTest, AVeryLongNumberRoundsAsAllItsDigitsSay) {
+    // Halfway between 1 and the next double, then a last digit far along that tips it up, or zeros.
+    const std::string halfway = "1.00000000000000011102230246251565404236316680908203125";
+    for (const std::string& tail : {std::string(5000, '0'), std::string(5000, '0') + "1", std::string(200000, '0') + "1"}) {
+        expectReadsAsTheLibraryReads(halfway + tail);
+        expectReadsAsTheLibraryReads(halfway + tail + "e-3");
+    }
+    expectReadsAsTheLibraryReads(std::string(100000, '9'));
+    expectReadsAsTheLibraryReads("0." + std::string(100000, '0') + "1e100050");
+}
+
 TEST(DecimalTest, AnythingButADecimalNumberIsRefused) {
     for (const char* text : {"", "-", ".", "e5", "1e", "1e+", "1.2.3", "1e5.0", "0x10", "inf", "nan", " 1", "1 ", "--1", "1f"})
         EXPECT_FALSE(readDouble(text) || readFloat(text)) << '"' << text << '"';

@@ -120,6 +120,22 @@ struct DecimalParts {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// No float or double lies so close to a point halfway between two of them that more than some 770
+// significant digits tell which side a number is on. Digits past 800 are dropped, and a 1 after
+// the last kept one stands for any that were not zero, so that the number is never taken for the
+// halfway point itself: it rounds as the whole of it would, however long it is written.
+void keepDeciding(DecimalParts& parts) {
+    constexpr size_t kDecidingDigits = 800;
+    if (parts.digits.size() <= kDecidingDigits) return;
+    const bool droppedSomething = parts.digits.find_first_not_of('0', kDecidingDigits) != std::string::npos;
+    parts.power += (long long)(parts.digits.size() - kDecidingDigits);
+    parts.digits.resize(kDecidingDigits);
+    if (droppedSomething) {
+        parts.digits += '1';
+        --parts.power;
+    }
+}
+
 std::optional<DecimalParts> takeApart(std::string_view text) {
     DecimalParts parts;
     size_t at = 0;
@@ -138,6 +154,7 @@ std::optional<DecimalParts> takeApart(std::string_view text) {
         }
     }
     if (!sawDigit) return std::nullopt;
+    keepDeciding(parts);
     if (at < text.size()) {
         if (text[at] != 'e' && text[at] != 'E') return std::nullopt;
         ++at;
