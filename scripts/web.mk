@@ -27,13 +27,16 @@ LINK_OPT ?= -Oz -flto
 # code, and nothing asks a type its name or casts by it, so no run-time type information.
 CXXFLAGS := -std=c++20 -fno-exceptions -fno-rtti -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
             -Isrc -isystem $(OBJ)/include -MMD -MP
-# WebGL 2 only, the browser only, no exceptions of ours. The canvas, its context and the input
-# come through html5.h, without Emscripten's GLFW layer, and no file system: the page hands the
-# game its content and its replay in memory.
-LDFLAGS := $(LINK_OPT) -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web \
+# The game's side of the page, ahead of the glue: the page's messages, and the worker's.
+PAGE_JS := src/platform/web/game-page.js
+# WebGL 2 only, in the page or in its worker, no exceptions of ours. The game makes its context on
+# the canvas it is given and hears the input from the page's own listeners, without Emscripten's
+# GLFW layer, and has no file system: the page hands it its content and its replay in memory.
+LDFLAGS := $(LINK_OPT) -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web,worker \
            -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0 -sFILESYSTEM=0 \
-           -sEXPORTED_FUNCTIONS=_main,_packitup_state,_packitup_frames,_packitup_replay,_packitup_locate,_packitup_check \
-           -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,addRunDependency,removeRunDependency
+           -sEXPORTED_FUNCTIONS=_main,_packitup_state,_packitup_replay,_packitup_locate,_packitup_check,_packitup_touch,_packitup_mouse,_packitup_key \
+           -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,addRunDependency,removeRunDependency \
+           --pre-js $(PAGE_JS)
 # The renderer asks GL for no errors, no extensions and no version strings: the glue keeps no
 # error state on every call and turns on no extension by itself.
 LDFLAGS += -sGL_TRACK_ERRORS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 \
@@ -53,7 +56,7 @@ ASSETS := $(shell find assets -type f)
 
 objects: $(OBJECTS)
 
-$(OUT)/game.js: $(OBJECTS) $(OBJ)/FontAtlasData.o scripts/web.mk
+$(OUT)/game.js: $(OBJECTS) $(OBJ)/FontAtlasData.o $(PAGE_JS) scripts/web.mk
 	$(CXX) $(LINKED) $(LDFLAGS) -o $@
 
 $(OUT)/game.data: $(ASSETS) $(PACK_CONTENT)

@@ -5,14 +5,16 @@
 //   - the time to the first drawn frame, the median of cold loads, against an empty WebGL 2 page
 //     built with em++ as ours is;
 //   - the main thread's time per frame during a stretch of play (a piece dragged over the box, the
-//     row scrolled), from the browser's own tracing, above an em++ page that only clears under the
+//     row scrolled), from the browser's own tracing, and for ours, which plays in a worker, the
+//     worker's time per frame added to it, above an em++ page that only clears under the
 //     same input (the floor: what the browser's frame costs the main thread with nothing drawn),
 //     against the same for three.js drawing our frame's draw list as three.js is written (each
 //     instance set once, each frame only what moves); with the animation-frame callbacks' own
 //     time beside it, and three.js setting every instance every frame as a second baseline. On
 //     the phone by touch, and in a 540 x 960 window by mouse;
 //   - the draw calls per frame in that play, beside the desktop's and three.js's, and all the
-//     calls into WebGL per frame of ours and of three.js;
+//     calls into WebGL per frame of ours and of three.js (ours counted on the page's own thread,
+//     ?thread=page, where the page can see them: the same renderer makes the same calls);
 //   - Lighthouse's four category scores for the page as served (lighthouse.mjs).
 //
 //   node benchmarks/web/measure.mjs WEB_DIR BENCH_DIR
@@ -30,7 +32,7 @@ import { canvasGeometry, launchBrowser, phone, state, toCss, waitFrames, waitSta
 import { startServer } from '../../scripts/web-server.mjs';
 
 import { categories, lighthouseScores } from './lighthouse.mjs';
-import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile } from './trace.mjs';
+import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile, workerPerFrame } from './trace.mjs';
 
 const budgets = { download: 1.2, firstFrame: 1.5, frameTime: 1.0, drawCalls: 60,
                   lighthouse: { performance: 90, accessibility: 95, 'best-practices': 95, seo: 95 } };
@@ -63,19 +65,27 @@ function download(webDir, benchDir) {
 // --- the first frame -------------------------------------------------------------------------
 
 // Marks, in every page it is added to, when the first frame that drew anything was handed on: the
-// first clear of a WebGL 2 canvas, then the task after that frame's work (a message posted then
-// runs once the frame's scripts, layout and paint are done). Both pages clear first in each frame.
+// first clear of a WebGL 2 canvas on the page's thread, or, for a game drawing in its worker, the
+// page's word that its first frame is up (the loading notice goes); then the task after that
+// (a message posted then runs once the frame's scripts, layout and paint are done). Both pages
+// clear first in each frame.
 function markFirstFrame() {
+  const drawn = () => {
+    if (window.firstFrameAt !== undefined || window.firstClearAt !== undefined) return;
+    window.firstClearAt = performance.now();
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => { window.firstFrameAt = performance.now(); };
+    channel.port2.postMessage(0);
+  };
   const clear = WebGL2RenderingContext.prototype.clear;
   WebGL2RenderingContext.prototype.clear = function (...args) {
-    if (window.firstFrameAt === undefined && window.firstClearAt === undefined) {
-      window.firstClearAt = performance.now();
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => { window.firstFrameAt = performance.now(); };
-      channel.port2.postMessage(0);
-    }
+    drawn();
     return clear.apply(this, args);
   };
+  addEventListener('DOMContentLoaded', () => {
+    const notice = document.getElementById('notice');
+    if (notice) new MutationObserver(() => { if (notice.classList.contains('gone')) drawn(); }).observe(notice, { attributes: true });
+  });
 }
 
 // Milliseconds from the navigation to the first frame, in a fresh context: no cache, no worker.
@@ -208,7 +218,7 @@ async function traced(browser, page, steps, pointer) {
   await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
   await play(page, steps, pointer);
   const trace = JSON.parse((await browser.stopTracing()).toString());
-  return { work: mainThreadPerFrame(trace), callbacks: animationFrameCallbacksPerFrame(trace) };
+  return { work: mainThreadPerFrame(trace), callbacks: animationFrameCallbacksPerFrame(trace), worker: workerPerFrame(trace) };
 }
 
 // A page that only clears its canvas, as first loaded: what any page's frame costs the main thread.
@@ -301,7 +311,7 @@ const playPages = (game, bench) => [
 
 async function framesInPlay(browser, form, game, bench) {
   const run = { steps: [] };
-  const frames = Object.fromEntries(playPages(game, bench).map(({ key }) => [key, { work: [], callbacks: [] }]));
+  const frames = Object.fromEntries(playPages(game, bench).map(({ key }) => [key, { work: [], callbacks: [], worker: [] }]));
   for (let round = 0; round < playRounds; ++round) {
     for (const { key, open } of playPages(game, bench)) {
       const context = await browser.newContext(form.context);
@@ -311,6 +321,7 @@ async function framesInPlay(browser, form, game, bench) {
         if (after) await after();
         frames[key].work.push(...traces.work);
         frames[key].callbacks.push(...traces.callbacks);
+        frames[key].worker.push(...traces.worker);
       } finally {
         await context.close();
       }
@@ -319,19 +330,21 @@ async function framesInPlay(browser, form, game, bench) {
   for (const [name, q] of [['median', 0.5], ['p95', 0.95]]) {
     const at = (key, what = 'work') => percentile(frames[key][what], q);
     const floor = at('empty');
-    const above = (key) => at(key) - floor;
+    // A worker's frames are not the main thread's: its quantile is added to the main thread's.
+    const worker = (key) => (frames[key].worker.length > 0 ? at(key, 'worker') : 0);
+    const above = (key) => at(key) - floor + worker(key);
     const r = above('ours') / above('three');
-    figure(`main thread per frame in play above an empty page, ${name}, ${form.name}: ours / three.js`, `${r.toFixed(2)} x`,
+    figure(`main thread and worker per frame in play above an empty page, ${name}, ${form.name}: ours / three.js`, `${r.toFixed(2)} x`,
            `<= ${budgets.frameTime.toFixed(1)} x`, r > budgets.frameTime);
-    part('ours above the empty page (all of the main thread)', `${ms(above('ours'))} (${ms(at('ours'))})`);
+    part('ours above the empty page (main thread; worker)', `${ms(above('ours'))} (${ms(at('ours'))}; ${ms(worker('ours'))})`);
     part('baseline: three.js as written, only what moves set', `${ms(above('three'))} (${ms(at('three'))})`);
     part('beside it, three.js setting every instance every frame', `${ms(above('threeEvery'))} (${ms(at('threeEvery'))})`);
     part('the em++ page that only clears', ms(floor));
     part('animation-frame callbacks alone: ours, three.js, three.js every',
          `${ms(at('ours', 'callbacks'))}, ${ms(at('three', 'callbacks'))}, ${ms(at('threeEvery', 'callbacks'))}`);
   }
-  part(`frames: ours, three.js, empty (${playRounds} x ${run.steps.length} steps)`,
-       `${frames.ours.work.length}, ${frames.three.work.length}, ${frames.empty.work.length}`);
+  part(`frames: ours (its worker's), three.js, empty (${playRounds} x ${run.steps.length} steps)`,
+       `${frames.ours.work.length} (${frames.ours.worker.length}), ${frames.three.work.length}, ${frames.empty.work.length}`);
 }
 
 const overBudget = [];
@@ -371,7 +384,7 @@ async function main() {
 
     for (const form of forms) await framesInPlay(browser, form, game, bench);
 
-    const calls = await webGlCallsInPlay(browser, game, `${bench}/draw-list-scene.html`);
+    const calls = await webGlCallsInPlay(browser, `${game}&thread=page`, `${bench}/draw-list-scene.html`);
     const [desktopMost, desktopMean] = (process.env.DESKTOP_DRAW_CALLS ?? '').split(' ');
     figure('draw calls per frame in play, web (most in one frame)', calls.ours.drawCalls.most, `<= ${budgets.drawCalls}`,
            calls.ours.drawCalls.most > budgets.drawCalls);

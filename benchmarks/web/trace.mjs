@@ -1,5 +1,5 @@
 // Reading a Chromium trace (the DevTools protocol's Tracing, categories "toplevel" and
-// "devtools.timeline"): how long the page's main thread worked in each frame.
+// "devtools.timeline"): how long the page's main thread, and its worker, worked in each frame.
 
 // The q-quantile of `values` (0.5: the median), the nearest rank, NaN when there are none.
 export function percentile(values, q) {
@@ -10,15 +10,16 @@ export function percentile(values, q) {
 
 const isTask = (event) => event.ph === 'X' && event.cat.split(',').includes('toplevel') && typeof event.dur === 'number';
 
-// The renderer's main thread that ran the most animation frames: the page measured (a trace also
-// holds the other renderers the browser keeps, and its own threads). "pid tid", or null.
-function pageMainThread(events) {
-  const mainThreads = new Set(events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain')
+// The renderer's thread named `name` that ran the most animation frames: the page's main thread
+// ("CrRendererMain"; a trace also holds the other renderers the browser keeps, and its own
+// threads) or the page's worker ("DedicatedWorker thread"). "pid tid", or null.
+function busiestThread(events, name) {
+  const named = new Set(events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === name)
     .map((e) => `${e.pid} ${e.tid}`));
   const frames = new Map();
   for (const event of events) {
     const thread = `${event.pid} ${event.tid}`;
-    if (event.name === 'FireAnimationFrame' && mainThreads.has(thread)) frames.set(thread, (frames.get(thread) ?? 0) + 1);
+    if (event.name === 'FireAnimationFrame' && named.has(thread)) frames.set(thread, (frames.get(thread) ?? 0) + 1);
   }
   let best = null;
   for (const [thread, count] of frames) if (!best || count > frames.get(best)) best = thread;
@@ -33,19 +34,26 @@ function pageMainThread(events) {
 // the canvas's size, the same for any page, and no work of the page's. The partial frames at the
 // two ends of the trace are left out.
 export function mainThreadPerFrame(trace) {
-  return framesOf(trace).map((frame) => frame.work);
+  return framesOf(trace, 'CrRendererMain').map((frame) => frame.work);
+}
+
+// The same of the page's worker, counted by the worker's own animation frames: none for a page
+// that plays on its main thread.
+export function workerPerFrame(trace) {
+  return framesOf(trace, 'DedicatedWorker thread', { optional: true }).map((frame) => frame.work);
 }
 
 // Milliseconds, in each frame of the trace as mainThreadPerFrame counts them, that the page's own
 // animation-frame callbacks ran: the script's part of the frame, without input, style, layout,
 // paint or garbage collection between the callbacks.
 export function animationFrameCallbacksPerFrame(trace) {
-  return framesOf(trace).map((frame) => frame.callbacks);
+  return framesOf(trace, 'CrRendererMain').map((frame) => frame.callbacks);
 }
 
-function framesOf(trace) {
+function framesOf(trace, threadName, { optional = false } = {}) {
   const events = Array.isArray(trace) ? trace : trace.traceEvents;
-  const thread = pageMainThread(events);
+  const thread = busiestThread(events, threadName);
+  if (!thread && optional) return [];
   if (!thread) throw new Error('the trace has no animation frames of a page');
   const onThread = events.filter((e) => `${e.pid} ${e.tid}` === thread);
   const tasks = onThread.filter(isTask).sort((a, b) => a.ts - b.ts);

@@ -9,7 +9,8 @@
 // from that frame on at its own frame time, then play goes on live.
 // --trace keeps every frame's trace line in window.packitup.trace (for tests: it costs a frame's
 // worth of time every frame). For tests and tools the page also offers, through the functions
-// below, the latest trace object, the frames drawn, and the player's input as a replay script.
+// below, the latest trace object, the packing's first broken rule, and the player's input as a
+// replay script; the page counts the frames drawn as the game tells it of each.
 //
 // The sound plays through the page's Web Audio once the player has touched the page. The player's
 // mute is kept by the page between visits; a replay neither reads nor changes it, so that it sounds
@@ -213,6 +214,7 @@ void frame(double now) {
     }
     if (result != GameApp::FrameResult::Ran) return;
     ++game.framesDrawn;
+    engine::web::showFrameDrawn(game.framesDrawn, game.canvas.width(), game.canvas.height());
     if (game.recorder) game.recorder->recordFrame(engine::Time::deltaTime(), game.app.engine().input());
     const engine::Audio& audio = game.app.engine().service<engine::Audio>();
     if (const std::vector<int>* buzz = buzzFor(audio.thisFrame())) engine::web::vibrate(*buzz);
@@ -245,8 +247,6 @@ const char* packitup_state() {
     line = theGame && theGame->framesDrawn > 0 ? traceFrame(theGame->app.engine()) : "null";
     return line.c_str();
 }
-
-long packitup_frames() { return theGame ? theGame->framesDrawn : 0; }
 
 // Where an @PATH of the replay scripts is on screen now, as "[x,y]" in drawing-buffer pixels, or
 // "null" when it names nothing.

@@ -6,7 +6,7 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { Fingers, canvasGeometry, patience, repoDir, state, toCss, waitFrames, waitState } from './support.mjs';
+import { Fingers, canvasGeometry, patience, pollUntil, repoDir, state, toCss, waitFrames, waitState } from './support.mjs';
 
 const kDragPerCell = 105;  // game pixels: over the box's step of 100 however touch rounds to CSS pixels
 const kShortOfACell = 95;
@@ -36,10 +36,14 @@ export class Hand {
     this.at = [0, 0];
   }
   static async touch(page) {
-    return new Hand(page, await fittedCanvas(page), await Fingers.on(page));
+    return new Hand(page, await fittedCanvas(page), await Fingers.on(page)).whereItPlays();
   }
   static async mouse(page) {
-    return new Hand(page, await fittedCanvas(page), null);
+    return new Hand(page, await fittedCanvas(page), null).whereItPlays();
+  }
+  async whereItPlays() {
+    this.inAWorker = (await this.page.evaluate(() => window.packitup.thread)) === 'worker';
+    return this;
   }
   get width() { return this.geometry.bufferWidth; }
   get height() { return this.geometry.bufferHeight; }
@@ -65,8 +69,9 @@ export class Hand {
     const css = toCss(this.geometry, point);
     if (this.fingers) await this.fingers.move(1, css);
     else await this.page.mouse.move(css.x, css.y);
-    // Where the browser hands every move over at once, two moves would make one frame's move.
-    if (this.page.movesNeedAFrame) await waitFrames(this.page, 1);
+    // Where the browser hands every move over at once, or the game plays in a worker, which takes
+    // the moves as they come, two moves would make one frame's move.
+    if (this.page.movesNeedAFrame || this.inAWorker) await waitFrames(this.page, 1);
   }
   async by(dx, dy) { await this.move([this.at[0] + dx, this.at[1] + dy]); }
   async up() {
@@ -154,15 +159,15 @@ export function bestMove(s, width = Infinity) {
 // holds too.
 let restWaits = 0;
 export async function trayAtRest(page, test = () => true, arg = null) {
-  const handle = await page.waitForFunction(([source, a, wait]) => {
-    const s = window.packitup.state();
+  const handle = await pollUntil(page, async ([source, a, wait]) => {
+    const s = await window.packitup.state();
     if (!s) return false;
     const key = JSON.stringify(s.tray.map((p) => [p.shown, p.screen, p.turns]));
     const last = window.packitupBotTray;
     window.packitupBotTray = { wait, frame: s.frame, key };
     const still = last?.wait === wait && last.frame !== s.frame && last.key === key;
     return still && new Function('s', 'arg', `return (${source})(s, arg)`)(s, a) ? s : false;
-  }, [test.toString(), arg, ++restWaits], { timeout: patience, polling: 'raf' });
+  }, [test.toString(), arg, ++restWaits], { timeout: patience, polling: 0 });
   return handle.jsonValue();
 }
 

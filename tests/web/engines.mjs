@@ -12,23 +12,10 @@ import { createServer } from 'node:net';
 
 import puppeteer from 'puppeteer-core';
 
-import { patience } from './support.mjs';
+import { pollUntil } from './support.mjs';
 
 const miniBrowser = process.env.PACKITUP_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const firefox = process.env.PACKITUP_FIREFOX ?? '/usr/bin/firefox-esr';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Polls `look` (a function of the page) until it answers something truthy: a handle on that answer.
-async function pollUntil(page, fn, arg, { timeout = patience, polling = 20 } = {}) {
-  const giveUp = Date.now() + timeout;
-  for (;;) {
-    const value = await page.evaluate(fn, arg);
-    if (value) return { jsonValue: async () => value };
-    if (Date.now() > giveUp) throw new Error(`waited ${timeout} ms for ${fn.toString().slice(0, 80)}`);
-    await sleep(polling);
-  }
-}
 
 function freePort() {
   return new Promise((resolve, reject) => {

@@ -2,11 +2,12 @@
 // own first picture, the loading screen over the whole canvas with its line in the middle, and
 // not a canvas left blank or half drawn by what the game set up before it. The page draws it
 // before it reads the rest of the content; the game's own first frame, drawn once it has, shows
-// the very same picture.
+// the very same picture. A canvas handed to a worker cannot be read from the page: there the
+// picture on screen once the game says its first frame is up is the same loading screen.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { openBrowser, openGame, patience, phone } from './support.mjs';
+import { decodePng, openBrowser, openGame, patience, phone, pixel } from './support.mjs';
 
 // Keeps, in window.firstFrame, what the first animation frame that cleared the game's canvas left
 // in its drawing buffer: the colours at the corners and the middles of the top and bottom edges,
@@ -60,22 +61,43 @@ let session;
 before(async () => { session = await openBrowser(); });
 after(async () => { await session?.close(); });
 
+// The panel's colour, (0.13, 0.15, 0.2) in the content.
+const panel = [33, 38, 51];
+const isPanel = (colour) => colour.every((v, c) => Math.abs(v - panel[c]) <= 2);
+
 test('the first frame is the loading screen, whole, and the game\'s own first frame shows it unchanged', async () => {
   const context = await session.browser.newContext(phone);
   try {
     await context.addInitScript(lookAtTheFirstFrame);
-    const { page, problems } = await openGame(session.browser, session.origin, { context });
+    const { page, problems } = await openGame(session.browser, session.origin, { context, query: '?thread=page' });
     await page.waitForFunction(() => window.firstFrame && window.gameFirstFrame, null, { timeout: patience });
     const { edges, white } = await page.evaluate(() => window.firstFrame);
     const { differing } = await page.evaluate(() => window.gameFirstFrame);
-    // The panel's colour, (0.13, 0.15, 0.2) in the content.
-    const panel = [33, 38, 51];
-    for (const { x, y, colour } of edges)
-      assert.ok(colour.every((v, c) => Math.abs(v - panel[c]) <= 2), `(${x}, ${y}) is ${colour}, not the panel's ${panel}`);
+    for (const { x, y, colour } of edges) assert.ok(isPanel(colour), `(${x}, ${y}) is ${colour}, not the panel's ${panel}`);
     assert.ok(white > 500, `${white} white pixels across the middle: no "Loading..." line`);
     assert.equal(differing, 0, 'the game\'s own first frame is not the loading screen the page drew before it');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
+  }
+});
+
+test('in a worker, what is on screen once the first frame is up is the loading screen', async () => {
+  const { page, problems, close } = await openGame(session.browser, session.origin);
+  try {
+    await page.waitForFunction(() => document.getElementById('notice').classList.contains('gone'), null,
+                               { timeout: patience, polling: 'raf' });
+    const shot = decodePng(await page.locator('#canvas').screenshot());
+    assert.equal(await page.evaluate(() => window.packitup.thread), 'worker');
+    const { width, height } = shot;
+    for (const [x, y] of [[2, 2], [width - 3, 2], [2, height - 3], [width - 3, height - 3]])
+      assert.ok(isPanel(pixel(shot, x, y)), `(${x}, ${y}) is ${pixel(shot, x, y)}, not the panel's ${panel}`);
+    let white = 0;
+    for (let y = Math.floor(height * 0.45); y < height * 0.55; ++y)
+      for (let x = 0; x < width; ++x) if (pixel(shot, x, y).every((v) => v > 240)) ++white;
+    assert.ok(white > 500, `${white} white pixels across the middle: no "Loading..." line`);
+    assert.deepEqual(problems, []);
+  } finally {
+    await close();
   }
 });

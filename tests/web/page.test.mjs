@@ -127,13 +127,34 @@ test('where WebGL 2 is missing, the page says so and loads no game', async () =>
       return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
     };
   });
-  const game = await openGame(session.browser, session.origin, { context });
+  const game = await openGame(session.browser, session.origin, { context, query: '?thread=page' });
   try {
     const { page } = game;
     await page.locator('#message', { hasText: 'WebGL 2' }).waitFor({ timeout: patience });
     assert.equal(await page.locator('#notice').isVisible(), true);
     assert.equal(await frames(page), 0);
     assert.equal(await page.evaluate(() => !!document.querySelector('script[src="game.js"]')), false);
+  } finally {
+    await context.close();
+  }
+});
+
+// A browser whose workers have no animation frames (or no WebGL 2 on a canvas handed over): the
+// worker hands the game back, and the page plays it itself, on a canvas of its own.
+test('where a worker cannot draw, the page plays the game itself', async () => {
+  const context = await session.browser.newContext(phone);
+  const js = readFileSync(path.join(webDir, 'game.js'), 'utf8');
+  await context.route('**/game.js', (route) => route.fulfill({
+    contentType: 'text/javascript',
+    body: `if (typeof importScripts == 'function') self.requestAnimationFrame = undefined;\n${js}`,
+  }));
+  const game = await openGame(session.browser, session.origin, { context });
+  try {
+    const { page } = game;
+    await waitState(page, (s) => s.frame > 5);
+    assert.equal(await page.evaluate(() => window.packitup.thread), 'page');
+    assert.deepEqual(await page.evaluate(() => window.packitup.screen), [780, 1688]);
+    assert.deepEqual(game.problems, []);
   } finally {
     await context.close();
   }
@@ -230,6 +251,8 @@ test('while the page is hidden no frame is drawn, and back on screen the game go
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
     await setHidden(true);
+    // A game in a worker hears of it a moment later, and the page of its frames a moment after.
+    await page.waitForTimeout(300);
     const hiddenAt = await frames(page);
     // Animation frames still come (a phone's browser would stop them); the game draws none.
     await page.evaluate(() => new Promise((resolve) => {

@@ -93,14 +93,29 @@ export async function openGame(browser, origin, { query = '', device = phone, co
   return { context, page, problems, close: () => (ownContext ? context.close() : page.close()) };
 }
 
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Polls `look` (a function of the page, which may answer with a promise: the game may play in a
+// worker, and what the page asks it comes back so) until it answers something truthy: a handle
+// on that answer.
+export async function pollUntil(page, look, arg, { timeout = patience, polling = 20 } = {}) {
+  const giveUp = Date.now() + timeout;
+  for (;;) {
+    const value = await page.evaluate(look, arg);
+    if (value) return { jsonValue: async () => value };
+    if (Date.now() > giveUp) throw new Error(`waited ${timeout} ms for ${look.toString().slice(0, 80)}`);
+    await sleep(polling);
+  }
+}
+
 export const frames = (page) => page.evaluate(() => (window.packitup ? window.packitup.frames : 0));
 export const state = (page) => page.evaluate(() => window.packitup.state());
 
-// Resolves once the game has drawn `count` more frames than it had (one round trip: the page
-// counts them on its animation frames, after the game's own).
+// Resolves once the game has drawn `count` more frames than it had when it got the input sent
+// before (one round trip: the page counts them on its animation frames, after the game's own).
 export async function waitFrames(page, count) {
-  await page.evaluate((n) => new Promise((resolve, reject) => {
-    const target = window.packitup.frames + n;
+  await page.evaluate((n) => window.packitup.framesNow().then((now) => new Promise((resolve, reject) => {
+    const target = now + n;
     const giveUp = setTimeout(() => reject(new Error(`the game drew no ${n} frames`)), 120_000);
     const look = () => {
       if (window.packitup.frames >= target) {
@@ -111,15 +126,16 @@ export async function waitFrames(page, count) {
       }
     };
     requestAnimationFrame(look);
-  }), count);
+  })), count);
 }
 
 // Resolves to the first state for which `test(state)` holds (tested in the page, each frame or so).
 export async function waitState(page, test, arg) {
-  const handle = await page.waitForFunction(
-    ([source, a]) => {
+  const handle = await pollUntil(
+    page,
+    async ([source, a]) => {
       if (!window.packitup || window.packitup.frames === 0) return false;
-      const s = window.packitup.state();
+      const s = await window.packitup.state();
       return new Function('s', 'arg', `return (${source})(s, arg)`)(s, a) ? s : false;
     },
     [test.toString(), arg],
@@ -128,12 +144,13 @@ export async function waitState(page, test, arg) {
   return handle.jsonValue();
 }
 
-// The canvas on the page: its place in CSS pixels and its drawing buffer's size.
+// The canvas on the page: its place in CSS pixels and its drawing buffer's size, as the game last
+// drew it (a canvas handed to a worker keeps the size it had on the page).
 export function canvasGeometry(page) {
   return page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    const r = canvas.getBoundingClientRect();
-    return { left: r.left, top: r.top, width: r.width, height: r.height, bufferWidth: canvas.width, bufferHeight: canvas.height };
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const [bufferWidth, bufferHeight] = window.packitup.screen;
+    return { left: r.left, top: r.top, width: r.width, height: r.height, bufferWidth, bufferHeight };
   });
 }
 

@@ -1,12 +1,10 @@
-// The web backend: the page's "#canvas" with a WebGL 2 context (no alpha, so the page never shows
-// through), its drawing buffer sized to the CSS size × min(devicePixelRatio, 2), and the player's
-// input turned into the engine's raw input (drawing-buffer pixels, origin at the bottom-left).
-// Touch comes through the html5.h callbacks, every finger and all four phases, and so does the
-// mouse: a press on the canvas, then its moves and release anywhere in the page, and the keys
-// W and M anywhere in the page. (Emscripten's GLFW layer would add a sixth of the download for
-// the context and the keys alone.)
-// Events go into the queue as they arrive, between frames. Does not run frames: the page's
-// animation frame does.
+// The web backend: the game's canvas (the page's "#canvas", or in a worker the one the page handed
+// over) with a WebGL 2 context (no alpha, so the page never shows through), its drawing buffer
+// sized to the CSS size x min(devicePixelRatio, 2), and the player's input turned into the
+// engine's raw input (drawing-buffer pixels, origin at the bottom-left). The page listens to
+// the touches, the mouse and the keys W and M (game-page.js) and hands them to the exported
+// packitup_touch, packitup_mouse and packitup_key, which put them into the queue as they arrive,
+// between frames. Does not run frames: the animation frame does.
 #pragma once
 
 #include <string>
@@ -19,7 +17,7 @@ namespace engine::web {
 
 class WebCanvas {
 public:
-    // Takes over "#canvas"; check open() and error().
+    // Takes over the canvas; check open() and error().
     WebCanvas();
     ~WebCanvas();
     WebCanvas(const WebCanvas&) = delete;
@@ -34,20 +32,16 @@ public:
     // changed, and tells the queue. Only a flag's look when the page saw no change of either;
     // call it before every frame.
     void fitDrawingBuffer();
-    // The page is on screen (not a hidden tab, not a locked phone).
+    // The page is on screen (not a hidden tab, not a locked phone), as the page last said.
     bool visible() const;
 
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // For the callbacks: a point in CSS pixels from the canvas's top-left corner, in drawing-buffer
+    // For the input: a point in CSS pixels from the canvas's top-left corner, in drawing-buffer
     // pixels from its bottom-left.
     float toPixelsX(double cssX) const { return float(cssX * scaleX_); }
     float toPixelsY(double cssY) const { return float(height_ - cssY * scaleY_); }
-    // Whether a point in CSS pixels from the canvas's top-left corner is on the canvas.
-    bool contains(double cssX, double cssY) const {
-        return cssX >= 0 && cssY >= 0 && cssX * scaleX_ < width_ && cssY * scaleY_ < height_;
-    }
     InputQueue* queue() const { return queue_; }
 
 private:

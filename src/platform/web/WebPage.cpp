@@ -30,35 +30,20 @@ std::string hexColour(int x, int y) {
 
 }  // namespace
 
-// The page's side, in the page's own language.
-EM_JS(void, pageFirstFrame, (), {
-    if (Module['firstFrame']) Module['firstFrame']();
-});
-EM_JS(void, pageStartFailed, (const char* why), {
-    if (Module['startFailed']) Module['startFailed'](UTF8ToString(why));
-});
-EM_JS(void, pageStopped, (const char* why), {
-    if (Module['stopped']) Module['stopped'](UTF8ToString(why));
-});
-EM_JS(void, pageBackground, (const char* background), {
-    document.documentElement.style.setProperty('--scene', UTF8ToString(background));
-});
-EM_JS(void, pageTraceLine, (const char* line), { window['packitup']['trace'].push(UTF8ToString(line)); });
-// Reading localStorage itself throws where the browser blocks it.
+// The page's side, in the page's own language: Module.page, the page's handlers (index.html), or in
+// a worker their messengers (game-page.js). What the page keeps for the player comes read in
+// Module.kept, as a worker has no localStorage of its own.
+EM_JS(void, pageFirstFrame, (), { Module['page']['firstFrame'](); });
+EM_JS(void, pageStartFailed, (const char* why), { Module['page']['startFailed'](UTF8ToString(why)); });
+EM_JS(void, pageStopped, (const char* why), { Module['page']['stopped'](UTF8ToString(why)); });
+EM_JS(void, pageBackground, (const char* background), { Module['page']['background'](UTF8ToString(background)); });
+EM_JS(void, pageTraceLine, (const char* line), { Module['page']['trace'](UTF8ToString(line)); });
+EM_JS(void, pageFrameDrawn, (int frames, int width, int height), { Module['page']['frame'](frames, width, height); });
 EM_JS(int, pageKeptFlag, (const char* name), {
-    try {
-        var value = window['localStorage'].getItem(UTF8ToString(name));
-        return value == '1' ? 1 : value == '0' ? 0 : -1;
-    } catch (e) {
-        return -1;
-    }
+    var value = Module['kept'][UTF8ToString(name)];
+    return value == '1' ? 1 : value == '0' ? 0 : -1;
 });
-EM_JS(void, pageKeepFlag, (const char* name, int value), {
-    try {
-        window['localStorage'].setItem(UTF8ToString(name), value ? '1' : '0');
-    } catch (e) {
-    }
-});
+EM_JS(void, pageKeepFlag, (const char* name, int value), { Module['page']['keep'](UTF8ToString(name), value ? '1' : '0'); });
 EM_JS(int, pageFileSize, (const char* name), {
     var file = Module['files'] && Module['files'][UTF8ToString(name)];
     return file ? file.length : -1;
@@ -69,9 +54,7 @@ EM_JS(void, pageFileTake, (const char* name, char* into), {
     delete files[key];
 });
 EM_JS(void, pageVibrate, (const int* pattern, int count), {
-    var activation = navigator['userActivation'];
-    if (!navigator['vibrate'] || (activation && !activation['hasBeenActive'])) return;
-    navigator['vibrate'](Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
+    Module['page']['vibrate'](Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
 });
 
 std::optional<std::string> takePageFile(const char* name) {
@@ -95,6 +78,10 @@ std::string edgeBackground(int height) {
 
 void showFirstFrame() {
     pageFirstFrame();
+}
+
+void showFrameDrawn(long frames, int width, int height) {
+    pageFrameDrawn(int(frames), width, height);
 }
 
 void showStartFailure(const std::string& why) {

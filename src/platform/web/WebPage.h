@@ -1,7 +1,8 @@
 // The page around the game: the browser's animation frame that runs it, and what the game tells
 // the page (its first frame is up, the colour to show around a portrait game in a landscape
 // window, the trace lines a test asked for), what the page keeps for the player between visits,
-// and the phone's buzz. The page's side of these is in index.html.
+// and the phone's buzz. The page's side of these is in index.html, and in a worker the messages
+// there in game-page.js.
 #pragma once
 
 #include <functional>
@@ -26,6 +27,8 @@ std::string edgeBackground(int height);
 
 // The loading notice goes.
 void showFirstFrame();
+// The page hears of every frame drawn: how many so far, and the drawing buffer's size.
+void showFrameDrawn(long frames, int width, int height);
 // The loading notice says the game could not start, and why.
 void showStartFailure(const std::string& why);
 // The page's notice says, over the game, why it stopped (a replay that could not go on).
@@ -35,8 +38,9 @@ void setPageBackground(const std::string& background);
 // Adds one trace line to window.packitup.trace.
 void publishTraceLine(const std::string& line);
 
-// A yes-or-no setting the page keeps for the player between visits (in localStorage), or none when
-// none was kept or the browser keeps nothing for this page (storage blocked, as in private mode).
+// A yes-or-no setting the page keeps for the player between visits (in localStorage, read by the
+// page as it starts), or none when none was kept or the browser keeps nothing for this page
+// (storage blocked, as in private mode).
 std::optional<bool> keptFlag(const char* name);
 // Keeps it, where the browser lets the page keep anything; where not, it lasts as long as the page.
 void keepFlag(const char* name, bool value);
