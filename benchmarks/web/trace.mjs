@@ -34,35 +34,52 @@ function busiestThread(events, name) {
 // the canvas's size, the same for any page, and no work of the page's. The partial frames at the
 // two ends of the trace are left out.
 export function mainThreadPerFrame(trace) {
-  return framesOf(trace, 'CrRendererMain').map((frame) => frame.work);
+  return framesOf(trace).map((frame) => frame.work);
 }
 
 // The same of the page's worker, counted by the worker's own animation frames: none for a page
-// that plays on its main thread.
+// that plays on its main thread. A worker runs its animation frames outside any top-level task,
+// so a frame's work there is its callbacks' time and that of the top-level tasks (the page's
+// messages, garbage collection) that start before the next frame's callbacks.
 export function workerPerFrame(trace) {
-  return framesOf(trace, 'DedicatedWorker thread', { optional: true }).map((frame) => frame.work);
+  const events = Array.isArray(trace) ? trace : trace.traceEvents;
+  const thread = busiestThread(events, 'DedicatedWorker thread');
+  if (!thread) return [];
+  const onThread = events.filter((e) => `${e.pid} ${e.tid}` === thread);
+  const tasks = outermost(onThread.filter(isTask));
+  const callbacks = onThread.filter((e) => e.name === 'FireAnimationFrame' && typeof e.dur === 'number').sort((a, b) => a.ts - b.ts);
+  const perFrame = [];
+  for (let i = 0; i + 1 < callbacks.length; ++i) {
+    const [frame, next] = [callbacks[i], callbacks[i + 1]];
+    const between = tasks.filter((t) => t.ts >= frame.ts && t.ts < next.ts).reduce((sum, t) => sum + t.dur, 0);
+    perFrame.push((frame.dur + between) / 1000);
+  }
+  return perFrame;
+}
+
+// Only the outermost of `tasks`: a nested one is already in its parent's time.
+function outermost(tasks) {
+  const outer = [];
+  for (const task of [...tasks].sort((a, b) => a.ts - b.ts)) {
+    const last = outer[outer.length - 1];
+    if (!last || task.ts >= last.ts + last.dur) outer.push(task);
+  }
+  return outer;
 }
 
 // Milliseconds, in each frame of the trace as mainThreadPerFrame counts them, that the page's own
 // animation-frame callbacks ran: the script's part of the frame, without input, style, layout,
 // paint or garbage collection between the callbacks.
 export function animationFrameCallbacksPerFrame(trace) {
-  return framesOf(trace, 'CrRendererMain').map((frame) => frame.callbacks);
+  return framesOf(trace).map((frame) => frame.callbacks);
 }
 
-function framesOf(trace, threadName, { optional = false } = {}) {
+function framesOf(trace) {
   const events = Array.isArray(trace) ? trace : trace.traceEvents;
-  const thread = busiestThread(events, threadName);
-  if (!thread && optional) return [];
+  const thread = busiestThread(events, 'CrRendererMain');
   if (!thread) throw new Error('the trace has no animation frames of a page');
   const onThread = events.filter((e) => `${e.pid} ${e.tid}` === thread);
-  const tasks = onThread.filter(isTask).sort((a, b) => a.ts - b.ts);
-  // Only the outermost tasks: a nested one is already in its parent's time.
-  const outer = [];
-  for (const task of tasks) {
-    const last = outer[outer.length - 1];
-    if (!last || task.ts >= last.ts + last.dur) outer.push(task);
-  }
+  const outer = outermost(onThread.filter(isTask));
   const commits = onThread.filter((e) => e.ph === 'X' && e.name === 'Commit').sort((a, b) => a.ts - b.ts);
   const work = outer.map((task) => task.dur - commits.filter((c) => c.ts >= task.ts && c.ts < task.ts + task.dur)
     .reduce((sum, c) => sum + c.dur, 0));

@@ -64,6 +64,32 @@ TEST_F(InputTest, ATapBetweenTwoFramesIsSeenOverTwoFrames) {
     EXPECT_TRUE(Input::buttonUp());
 }
 
+// A page whose game plays in a worker hands it the moves as they come, two in a frame at times:
+// a quick flick's first move must not turn into the place it was pressed.
+TEST_F(InputTest, AMoveInThePressesFrameWaitsForTheNextFrame) {
+    queue().touchDown(1, {100, 200});
+    queue().touchMove(1, {100, 280});
+    queue().touchMove(1, {100, 360});
+    frame();
+    EXPECT_EQ(Input::touch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::touch(0).position, glm::vec2(100, 200));
+    frame();
+    EXPECT_EQ(Input::touch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::touch(0).deltaPosition, glm::vec2(0, 160));
+    queue().touchUp(1, {100, 360});
+    frame();
+    frame();
+
+    queue().pointerMove({10, 10});
+    queue().buttonDown();
+    queue().pointerMove({10, 90});
+    frame();
+    EXPECT_TRUE(Input::buttonDown());
+    EXPECT_EQ(Input::pointerPosition(), glm::vec2(10, 10));
+    frame();
+    EXPECT_EQ(Input::pointerPosition(), glm::vec2(10, 90));
+}
+
 TEST_F(InputTest, OnlyTheFirstFingerWorksTheButton) {
     queue().touchDown(1, {10, 10});
     frame();

@@ -41,7 +41,9 @@ void InputState::beginFrame(InputQueue& queue) {
     bool mouseChanged = false;
 
     // Events apply in order until one would change a finger or the button a second time this
-    // frame; from there on everything waits for the next frame, so order is kept.
+    // frame, or move what was pressed or let go this frame: a press keeps the place it was made
+    // and the move after it counts, however quickly it followed. From there on everything waits
+    // for the next frame, so order is kept.
     std::vector<InputQueue::Event> later;
     std::vector<int> changed;
     for (const auto& event : queue.events_) {
@@ -63,6 +65,10 @@ void InputState::beginFrame(InputQueue& queue) {
                 break;
             case Kind::TouchMove:
                 if (finger == fingers_.end()) break;
+                if (fingerChanged) {
+                    later.push_back(event);
+                    break;
+                }
                 finger->position = event.position;
                 if (finger->phase == TouchPhase::Stationary) finger->phase = TouchPhase::Moved;
                 break;
@@ -77,7 +83,13 @@ void InputState::beginFrame(InputQueue& queue) {
                 finger->phase = event.kind == Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
                 changed.push_back(event.id);
                 break;
-            case Kind::Pointer: mousePosition_ = event.position; break;
+            case Kind::Pointer:
+                if (mouseChanged) {
+                    later.push_back(event);
+                    break;
+                }
+                mousePosition_ = event.position;
+                break;
             case Kind::ButtonDown:
             case Kind::ButtonUp:
                 if (mouseChanged) {
