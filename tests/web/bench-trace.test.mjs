@@ -1,9 +1,10 @@
-// How ./bench --web reads a Chromium trace into the main thread's work per frame, on small traces
-// made by hand: which thread is the page's, what counts as a frame, what counts as its work.
+// How ./bench --web reads a Chromium trace into the main thread's and the worker's work per frame,
+// on small traces made by hand: which thread is the page's, what counts as a frame, what counts as
+// its work.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile } from '../../benchmarks/web/trace.mjs';
+import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile, workerPerFrame } from '../../benchmarks/web/trace.mjs';
 
 const page = { pid: 7, tid: 1 };
 const names = [
@@ -45,6 +46,17 @@ test('the animation-frame callbacks per frame: theirs alone, every callback of t
   const events = [task(0, 4), animationFrame(0.5, page, 1), animationFrame(2, page, 0.5), task(3, 1), task(16, 2),
                   animationFrame(16.5, page, 0.25), task(32, 1), animationFrame(32.5)];
   assert.deepEqual(animationFrameCallbacksPerFrame({ traceEvents: [...names, ...events] }), [1.5, 0.25]);
+});
+
+// A worker runs its animation frames outside any top-level task: its frame is the callbacks and
+// the tasks (the page's messages) up to the next frame's callbacks.
+test('the worker per frame: its callbacks and the tasks before its next frame, none without a worker', () => {
+  const worker = { pid: 7, tid: 4 };
+  const workerName = { ph: 'M', name: 'thread_name', ...worker, args: { name: 'DedicatedWorker thread' } };
+  const events = [animationFrame(0, worker, 2), task(3, 0.5, worker), task(9, 0.25, worker), animationFrame(16, worker, 1),
+                  task(20, 0.5, worker), animationFrame(33, worker, 3), task(1, 2)];
+  assert.deepEqual(workerPerFrame({ traceEvents: [...names, workerName, ...events] }), [2.75, 1.5]);
+  assert.deepEqual(workerPerFrame({ traceEvents: [...names, task(0, 2), animationFrame(0.5)] }), []);
 });
 
 test('a trace without any frame of a page is refused with a message', () => {
