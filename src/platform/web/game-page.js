@@ -86,6 +86,9 @@ if (typeof importScripts == 'function') {
             Module['page']['fallback']();
             return;
         }
+        // The worker's first animation frame is slow to come: asked for now, it comes sooner
+        // once the game asks for its own.
+        requestAnimationFrame(function() {});
         Module['page']['ready']();
         removeRunDependency('page');
     };
