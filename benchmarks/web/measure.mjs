@@ -7,7 +7,8 @@
 //   - the main thread's time per frame during a stretch of play (a piece dragged over the box, the
 //     row scrolled), from the browser's own tracing, and for ours, which plays in a worker, the
 //     worker's time per frame added to it, above an em++ page that only clears under the
-//     same input (the floor: what the browser's frame costs the main thread with nothing drawn),
+//     same input (the floor: what the browser's frame costs the main thread with nothing drawn;
+//     for ours, a page whose worker only clears, both its threads),
 //     against the same for three.js drawing our frame's draw list as three.js is written (each
 //     instance set once, each frame only what moves); with the animation-frame callbacks' own
 //     time beside it, and three.js setting every instance every frame as a second baseline. On
@@ -305,8 +306,10 @@ const playPages = (game, bench) => [
   } },
   { key: 'three', open: async (context) => ({ page: await threePage(context, `${bench}/draw-list-scene.html`) }) },
   { key: 'threeEvery', open: async (context) => ({ page: await threePage(context, `${bench}/draw-list-scene.html?every`) }) },
-  // The same input on a page that draws nothing: the floor under the others' figures.
+  // The same input on a page that draws nothing: the floor under the others' figures; for a game
+  // in a worker, a page whose worker draws nothing.
   { key: 'empty', open: async (context) => ({ page: await emptyPage(context, `${bench}/empty.html`) }) },
+  { key: 'emptyWorker', open: async (context) => ({ page: await emptyPage(context, `${bench}/empty-worker.html`) }) },
 ];
 
 async function framesInPlay(browser, form, game, bench) {
@@ -329,10 +332,13 @@ async function framesInPlay(browser, form, game, bench) {
   }
   for (const [name, q] of [['median', 0.5], ['p95', 0.95]]) {
     const at = (key, what = 'work') => percentile(frames[key][what], q);
-    const floor = at('empty');
     // A worker's frames are not the main thread's: its quantile is added to the main thread's.
     const worker = (key) => (frames[key].worker.length > 0 ? at(key, 'worker') : 0);
-    const above = (key) => at(key) - floor + worker(key);
+    const both = (key) => at(key) + worker(key);
+    // Each page above the empty page that draws as it does: from a worker, or on its main thread.
+    const floorOf = (key) => (frames[key].worker.length > 0 ? both('emptyWorker') : at('empty'));
+    const above = (key) => both(key) - floorOf(key);
+    const floor = at('empty');
     const r = above('ours') / above('three');
     figure(`main thread and worker per frame in play above an empty page, ${name}, ${form.name}: ours / three.js`, `${r.toFixed(2)} x`,
            `<= ${budgets.frameTime.toFixed(1)} x`, r > budgets.frameTime);
@@ -340,11 +346,13 @@ async function framesInPlay(browser, form, game, bench) {
     part('baseline: three.js as written, only what moves set', `${ms(above('three'))} (${ms(at('three'))})`);
     part('beside it, three.js setting every instance every frame', `${ms(above('threeEvery'))} (${ms(at('threeEvery'))})`);
     part('the em++ page that only clears', ms(floor));
+    part('the page whose worker only clears (main thread; worker)', `${ms(both('emptyWorker'))} (${ms(at('emptyWorker'))}; ${ms(worker('emptyWorker'))})`);
     part('animation-frame callbacks alone: ours, three.js, three.js every',
          `${ms(at('ours', 'callbacks'))}, ${ms(at('three', 'callbacks'))}, ${ms(at('threeEvery', 'callbacks'))}`);
   }
-  part(`frames: ours (its worker's), three.js, empty (${playRounds} x ${run.steps.length} steps)`,
-       `${frames.ours.work.length} (${frames.ours.worker.length}), ${frames.three.work.length}, ${frames.empty.work.length}`);
+  part(`frames: ours (its worker's), three.js, empty, empty worker's (${playRounds} x ${run.steps.length} steps)`,
+       `${frames.ours.work.length} (${frames.ours.worker.length}), ${frames.three.work.length}, ${frames.empty.work.length}, ` +
+       `${frames.emptyWorker.worker.length}`);
 }
 
 const overBudget = [];
