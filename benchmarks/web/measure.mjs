@@ -33,7 +33,7 @@ import { canvasGeometry, launchBrowser, phone, state, toCss, waitFrames, waitSta
 import { startServer } from '../../scripts/web-server.mjs';
 
 import { categories, lighthouseScores } from './lighthouse.mjs';
-import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile, workerPerFrame } from './trace.mjs';
+import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile, workerCallbacksPerFrame, workerPerFrame } from './trace.mjs';
 
 const budgets = { download: 1.2, firstFrame: 1.5, frameTime: 1.0, drawCalls: 60,
                   lighthouse: { performance: 90, accessibility: 95, 'best-practices': 95, seo: 95 } };
@@ -219,7 +219,8 @@ async function traced(browser, page, steps, pointer) {
   await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
   await play(page, steps, pointer);
   const trace = JSON.parse((await browser.stopTracing()).toString());
-  return { work: mainThreadPerFrame(trace), callbacks: animationFrameCallbacksPerFrame(trace), worker: workerPerFrame(trace) };
+  return { work: mainThreadPerFrame(trace), callbacks: animationFrameCallbacksPerFrame(trace), worker: workerPerFrame(trace),
+           workerCallbacks: workerCallbacksPerFrame(trace) };
 }
 
 // A page that only clears its canvas, as first loaded: what any page's frame costs the main thread.
@@ -314,7 +315,7 @@ const playPages = (game, bench) => [
 
 async function framesInPlay(browser, form, game, bench) {
   const run = { steps: [] };
-  const frames = Object.fromEntries(playPages(game, bench).map(({ key }) => [key, { work: [], callbacks: [], worker: [] }]));
+  const frames = Object.fromEntries(playPages(game, bench).map(({ key }) => [key, { work: [], callbacks: [], worker: [], workerCallbacks: [] }]));
   for (let round = 0; round < playRounds; ++round) {
     for (const { key, open } of playPages(game, bench)) {
       const context = await browser.newContext(form.context);
@@ -325,6 +326,7 @@ async function framesInPlay(browser, form, game, bench) {
         frames[key].work.push(...traces.work);
         frames[key].callbacks.push(...traces.callbacks);
         frames[key].worker.push(...traces.worker);
+        frames[key].workerCallbacks.push(...traces.workerCallbacks);
       } finally {
         await context.close();
       }
@@ -349,6 +351,7 @@ async function framesInPlay(browser, form, game, bench) {
     part('the page whose worker only clears (main thread; worker)', `${ms(both('emptyWorker'))} (${ms(at('emptyWorker'))}; ${ms(worker('emptyWorker'))})`);
     part('animation-frame callbacks alone: ours, three.js, three.js every',
          `${ms(at('ours', 'callbacks'))}, ${ms(at('three', 'callbacks'))}, ${ms(at('threeEvery', 'callbacks'))}`);
+    if (frames.ours.workerCallbacks.length > 0) part('  ours in its worker', ms(at('ours', 'workerCallbacks')));
   }
   part(`frames: ours (its worker's), three.js, empty, empty worker's (${playRounds} x ${run.steps.length} steps)`,
        `${frames.ours.work.length} (${frames.ours.worker.length}), ${frames.three.work.length}, ${frames.empty.work.length}, ` +

@@ -42,6 +42,15 @@ export function mainThreadPerFrame(trace) {
 // so a frame's work there is its callbacks' time and that of the top-level tasks (the page's
 // messages, garbage collection) that start before the next frame's callbacks.
 export function workerPerFrame(trace) {
+  return workerFramesOf(trace).map((frame) => frame.work);
+}
+
+// The worker's animation-frame callbacks alone, in each frame as workerPerFrame counts them.
+export function workerCallbacksPerFrame(trace) {
+  return workerFramesOf(trace).map((frame) => frame.callbacks);
+}
+
+function workerFramesOf(trace) {
   const events = Array.isArray(trace) ? trace : trace.traceEvents;
   const thread = busiestThread(events, 'DedicatedWorker thread');
   if (!thread) return [];
@@ -52,7 +61,7 @@ export function workerPerFrame(trace) {
   for (let i = 0; i + 1 < callbacks.length; ++i) {
     const [frame, next] = [callbacks[i], callbacks[i + 1]];
     const between = tasks.filter((t) => t.ts >= frame.ts && t.ts < next.ts).reduce((sum, t) => sum + t.dur, 0);
-    perFrame.push((frame.dur + between) / 1000);
+    perFrame.push({ work: (frame.dur + between) / 1000, callbacks: frame.dur / 1000 });
   }
   return perFrame;
 }

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile, workerPerFrame } from '../../benchmarks/web/trace.mjs';
+import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile, workerCallbacksPerFrame, workerPerFrame } from '../../benchmarks/web/trace.mjs';
 
 const page = { pid: 7, tid: 1 };
 const names = [
@@ -50,12 +50,13 @@ test('the animation-frame callbacks per frame: theirs alone, every callback of t
 
 // A worker runs its animation frames outside any top-level task: its frame is the callbacks and
 // the tasks (the page's messages) up to the next frame's callbacks.
-test('the worker per frame: its callbacks and the tasks before its next frame, none without a worker', () => {
+test('the worker per frame: its callbacks and the tasks before its next frame, its callbacks alone, none without a worker', () => {
   const worker = { pid: 7, tid: 4 };
   const workerName = { ph: 'M', name: 'thread_name', ...worker, args: { name: 'DedicatedWorker thread' } };
   const events = [animationFrame(0, worker, 2), task(3, 0.5, worker), task(9, 0.25, worker), animationFrame(16, worker, 1),
                   task(20, 0.5, worker), animationFrame(33, worker, 3), task(1, 2)];
   assert.deepEqual(workerPerFrame({ traceEvents: [...names, workerName, ...events] }), [2.75, 1.5]);
+  assert.deepEqual(workerCallbacksPerFrame({ traceEvents: [...names, workerName, ...events] }), [2, 1]);
   assert.deepEqual(workerPerFrame({ traceEvents: [...names, task(0, 2), animationFrame(0.5)] }), []);
 });
 
