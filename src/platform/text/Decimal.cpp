@@ -349,10 +349,6 @@ void dropTrailingZeros(std::string& text) {
     if (text.back() == '.') text.pop_back();
 }
 
-}  // namespace
-
-namespace {
-
 // printf's "%g" form of a rounded expansion with `digits` significant digits.
 std::string written(const Expansion& rounded, int digits) {
     const int power = rounded.firstPower;

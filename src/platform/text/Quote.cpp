@@ -1,17 +1,13 @@
 #include "platform/text/Quote.h"
 
+#include "platform/text/Decimal.h"
 #include "platform/text/Utf8.h"
 
 namespace engine {
 
 namespace {
 
-void appendByteEscape(std::string& out, unsigned char byte) {
-    constexpr const char* kHex = "0123456789abcdef";
-    out += "\\x";
-    out.push_back(kHex[byte >> 4]);
-    out.push_back(kHex[byte & 0xF]);
-}
+void appendByteEscape(std::string& out, unsigned char byte) { out += "\\x" + hexByte(byte); }
 
 bool isControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
