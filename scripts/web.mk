@@ -56,8 +56,11 @@ ASSETS := $(shell find assets -type f)
 
 objects: $(OBJECTS)
 
-$(OUT)/game.js: $(OBJECTS) $(OBJ)/FontAtlasData.o $(PAGE_JS) scripts/web.mk
+# The optimiser leaves the data (the font atlas, mostly) in a thousand segments split around its
+# zeros; joined again, it downloads some 5 KB smaller.
+$(OUT)/game.js: $(OBJECTS) $(OBJ)/FontAtlasData.o $(PAGE_JS) scripts/web.mk scripts/wasm-join-data.mjs
 	$(CXX) $(LINKED) $(LDFLAGS) -o $@
+	node scripts/wasm-join-data.mjs $(OUT)/game.wasm
 
 $(OUT)/game.data: $(ASSETS) $(PACK_CONTENT)
 	$(PACK_CONTENT) assets $@
