@@ -24,8 +24,10 @@ SPEED_OPT ?= -O2 -fno-unroll-loops -fno-vectorize -fno-slp-vectorize -mllvm -inl
 SIZE_OPT ?= -Oz -flto
 LINK_OPT ?= -Oz -flto
 # The renderer is built for OpenGL ES 3.0, which is WebGL 2. Nothing of ours throws, so no unwinding
-# code, and nothing asks a type its name or casts by it, so no run-time type information.
+# code, and nothing asks a type its name or casts by it, so no run-time type information. The
+# content comes cooked: the fields neither load from JSON nor cook, and no check is linked.
 CXXFLAGS := -std=c++20 -fno-exceptions -fno-rtti -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
+            -DPACKITUP_COOKED_CONTENT_ONLY \
             -Isrc -isystem $(OBJ)/include -MMD -MP
 # The game's side of the page, ahead of the glue: the page's messages, and the worker's.
 PAGE_JS := src/platform/web/game-page.js

@@ -1,12 +1,14 @@
 // packitup-pack-content ASSETS OUT: holds the assets folder to the game's content rules, as the
-// programs that read it from disk do at start, then packs what the game reads of it into the one
-// file the page fetches (game.data), the JSON without its whitespace. The page reads only content
-// packed here, so it checks no rule itself. Warnings are printed and the content packed; exit 0
-// done, 1 content that breaks a rule or a file that cannot be read or written, 2 usage.
+// programs that read it from disk do at start, then cooks what the game reads of it into the one
+// file the page fetches (game.data): the objects the loader built, which the page reads without
+// the JSON reader. The page reads only content cooked here, so it checks no rule itself.
+// Warnings are printed and the content cooked; exit 0 done, 1 content that breaks a rule or a
+// file that cannot be read or written, 2 usage.
 #include <cstdio>
 #include <string>
 
-#include "platform/content/ContentArchive.h"
+#include "app/Registration.h"
+#include "platform/content/CookedContent.h"
 #include "platform/files/OutputFile.h"
 #include "tools/ContentCheck.h"
 #include "tools/LoadedContent.h"
@@ -32,7 +34,8 @@ int main(int argc, char** argv) {
     const std::string root = argv[1];
     if (!keepsTheRules(root)) return 1;
     std::optional<engine::ContentError> error;
-    std::optional<std::string> packed = engine::packContent(root, *engine::diskContentFiles(root), error);
+    registerAllComponents();
+    std::optional<std::string> packed = engine::cookContent(root, engine::diskContentFiles(root), error);
     if (!packed) {
         std::fprintf(stderr, "packitup-pack-content: %s\n", error->text.c_str());
         return 1;

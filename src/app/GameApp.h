@@ -23,7 +23,7 @@ enum class FrameClock {
 struct GameOptions {
     std::string assets = "assets";
     // Where the content is read from: the folder `assets` on disk (engine::diskContentFiles), or
-    // the page's archive. The front end chooses, so that the page links no disk reader.
+    // the page's cooked archive. The front end chooses, so that the page links no disk or JSON reader.
     std::shared_ptr<const engine::ContentFiles> contentFiles{};
     std::optional<uint32_t> seed{};  // none: seeded from the clock
     // The screen in pixels; 0 when the front end reports it through the input queue itself.

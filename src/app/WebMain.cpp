@@ -3,7 +3,7 @@
 //
 //   game.js [--seed N] [--trace]
 //
-// The page fetches the content (game.data, packed by packitup-pack-content) and, for ?replay=URL,
+// The page fetches the content (game.data, cooked by packitup-pack-content) and, for ?replay=URL,
 // a replay script, and hands both over before main() runs. The first animation frame shows the
 // loading screen; the next reads the content and plays the game's first frame. The script plays
 // from that frame on at its own frame time, then play goes on live.
@@ -32,7 +32,7 @@
 #include "core/GameManager.h"
 #include "core/GameSounds.h"
 #include "flow/EnterScript.h"
-#include "platform/content/ContentArchive.h"
+#include "platform/content/CookedContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/gles/GlRenderer.h"
 #include "platform/headless/ReplayRecorder.h"
@@ -281,7 +281,8 @@ int main(int argc, char** argv) {
     std::optional<std::string> packed = engine::web::takePageFile("content");
     if (!packed) return fail("the page fetched no content");
     std::string why;
-    std::shared_ptr<const engine::ContentArchive> content = engine::ContentArchive::unpack(kAssets, *packed, why);
+    registerAllComponents();  // the archive names them
+    std::shared_ptr<const engine::CookedArchive> content = engine::CookedArchive::unpack(kAssets, *packed, why);
     if (!content) return fail("the content file is damaged: " + why);
 
     theGame = new WebGame;  // lives as long as the page

@@ -76,6 +76,10 @@ public:
         if (text && fs::path(file).filename() == "Scene.json") text = edit_(*text);
         return text;
     }
+    std::optional<engine::ContentError> build(engine::Resources& resources, const std::string& file, bool isScene,
+                                              engine::ContentFile& out) const override {
+        return engine::readContentFile(resources, file, isScene, out);
+    }
 
 private:
     std::shared_ptr<const engine::ContentFiles> disk_ = engine::diskContentFiles(PACKITUP_ASSETS);

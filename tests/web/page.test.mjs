@@ -163,13 +163,19 @@ test('where a worker cannot draw, the page plays the game itself', async () => {
 // The content file served damaged: the page says the game could not start and why, and draws nothing.
 // A fault in a packed file points into its one line, since the page's copy has no line breaks.
 describe('with a damaged content file', () => {
-  const packed = readFileSync(path.join(webDir, 'game.data'));
-  const scene = packed.indexOf('Scene.json\n');
-  const brokenScene = Buffer.from(packed);
-  brokenScene.write('"objects";', packed.indexOf('"objects":', scene));  // the same length: the sizes still hold
+  const cooked = readFileSync(path.join(webDir, 'game.data'));
+  // The scene is the archive's last file: its path, the count of its bytes, then the bytes,
+  // which begin with the count of its objects.
+  let sceneStart = cooked.lastIndexOf('Scene.json') + 'Scene.json'.length;
+  while (cooked[sceneStart] >= 0x80) ++sceneStart;
+  const noObjects = Buffer.from(cooked);
+  noObjects[sceneStart + 1] = 0;  // a scene of no object, its bytes still there
+  const otherBuild = Buffer.from(cooked);
+  otherBuild[4] ^= 1;  // the first byte after "PKCC": the fingerprint of the build's fields
   const cases = [
-    ['cut short', packed.subarray(0, packed.length - 100), /could not start: the content file is damaged: Scene\.json: cut short/],
-    ['with a fault in the scene', brokenScene, /could not start: content error: assets\/Scene\.json:1:\d+: /],
+    ['cut short', cooked.subarray(0, cooked.length - 100), /could not start: the content file is damaged: byte \d+: cut short/],
+    ['with a fault in the scene', noObjects, /could not start: content error: assets\/Scene\.json: damaged cooked content, byte \d+: /],
+    ['cooked by another build', otherBuild, /could not start: the content file is damaged: it was cooked by another build of the game/],
   ];
   for (const [name, body, message] of cases) {
     test(name, async () => {

@@ -30,10 +30,6 @@ struct ContentError {
 ContentError contentError(const std::string& filePath, std::optional<TextPosition> at, const std::string& fieldPath,
                           const std::string& why);
 
-// The path of names that content errors give a field ("Main Camera/components/EnterScript/
-// levelData/0/floorNum"), joined. Object names are not split again: a name may hold a '/'.
-std::string joinFieldPath(const std::vector<std::string>& segments);
-
 class ContentFiles;
 class Resources;
 
@@ -68,6 +64,8 @@ public:
     std::optional<ContentError> loadEverything();
     // The resource paths of the templates loadEverything read, sorted.
     std::vector<std::string> templatePaths() const;
+    // The objects of the template at a resource path that has been read, or nullptr.
+    const ContentFile* templateFile(const std::string& path) const;
     // The scene's objects, ready for the scene to adopt (empty until loadEverything succeeded).
     ContentFile takeScene();
 
@@ -80,11 +78,11 @@ public:
     const std::vector<ContentError>& warnings() const { return warnings_; }
     static constexpr const char* kSceneFile = "Scene.json";
 
-private:
-    friend class FileLoader;
-    // Loads a template file into the cache; an error only for a file that exists but is malformed.
+    // Loads a template file into the cache, for a file that names it; an error only for a file
+    // that exists but is malformed.
     GameObject* loadTemplate(const std::string& path, std::optional<ContentError>& error);
 
+private:
     std::string root_;
     std::shared_ptr<const ContentFiles> files_;
     bool sealed_ = false;
@@ -94,7 +92,7 @@ private:
     std::vector<ContentError> warnings_;
 };
 
-// Reads one content file. A scene file holds {"objects": [...]}; a template file is one object.
+// Reads one JSON content file. A scene file holds {"objects": [...]}; a template file is one object.
 // `out` must stay where it is while fields load: templates it refers to may refer back to it.
 std::optional<ContentError> readContentFile(Resources& resources, const std::string& filePath, bool isScene,
                                             ContentFile& out);

@@ -1,6 +1,7 @@
-// Where the content loader finds its files: the assets folder on disk (the desktop, the headless
-// runner, the tools), or on the page the archive it fetched (a browser has no files of its own).
-// Files are named as the loader names them, the assets root in front ("assets/Scene.json").
+// Where the content loader finds its files, and the form they are in: the assets folder on disk,
+// in JSON (the desktop, the headless runner, the tools), or on the page the cooked archive it
+// fetched (a browser has no files of its own). Files are named as the loader names them, the
+// assets root in front ("assets/Scene.json").
 #pragma once
 
 #include <memory>
@@ -26,6 +27,10 @@ public:
     virtual std::optional<std::string> linkProblem(const std::string& file) const = 0;
     // The file's bytes, or none with `why` set ("cannot read: No such file or directory").
     virtual std::optional<std::string> read(const std::string& file, std::string& why) const = 0;
+    // Builds the objects of `file` (the scene, or a template) into `out`, as its form is read;
+    // the templates it names come from `resources`.
+    virtual std::optional<ContentError> build(Resources& resources, const std::string& file, bool isScene,
+                                              ContentFile& out) const = 0;
 };
 
 // The files of the assets folder at `root`, read as they are on disk when they are asked for.

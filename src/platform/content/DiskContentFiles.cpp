@@ -70,6 +70,11 @@ public:
         return readRegularFile(file, kMaxContentFileBytes, why);
     }
 
+    std::optional<ContentError> build(Resources& resources, const std::string& file, bool isScene,
+                                      ContentFile& out) const override {
+        return readContentFile(resources, file, isScene, out);
+    }
+
 private:
     std::string root_;
 };

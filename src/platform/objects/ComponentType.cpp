@@ -21,6 +21,21 @@ const ComponentType* ComponentRegistry::find(std::string_view name) {
 
 void ComponentRegistry::add(ComponentType* type) { registry().emplace(type->name, type); }
 
+uint64_t ComponentRegistry::fieldsFingerprint() {
+    // FNV-1a over every type's name and its fields' names, in the registry's order (by name).
+    uint64_t hash = 0xcbf29ce484222325u;
+    auto mix = [&](std::string_view text) {
+        for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3u;
+        hash = (hash ^ 0xff) * 0x100000001b3u;  // the end of a name: "ab","c" is not "a","bc"
+    };
+    for (const auto& [name, type] : registry()) {
+        mix(name);
+        if (type->fields)
+            for (const auto& field : type->fields->fields) mix(field.name);
+    }
+    return hash;
+}
+
 void ComponentRegistry::setUpdateOrder(std::initializer_list<std::string_view> first) {
     for (auto& [name, type] : registry()) type->updateRank = ComponentType::kUnranked;
     int rank = 0;
@@ -49,9 +64,11 @@ std::unique_ptr<Component> ComponentType::make() const {
 
 std::string numberText(double value) { return significantDigits(value, 6); }
 
-void FieldList::add(const char* name, const Member& member, decltype(Field::load) load, decltype(Field::copy) copy,
-                    decltype(Field::remap) remap, decltype(Field::value) value) {
-    fields.push_back({name, member, load, copy, remap, value, whenAbsent_});
+void FieldList::add(Field field) {
+#ifndef PACKITUP_COOKED_CONTENT_ONLY
+    field.whenAbsent = whenAbsent_;
+#endif
+    fields.push_back(std::move(field));
 }
 
 const FieldList::Field* FieldList::find(std::string_view name) const {
@@ -60,6 +77,7 @@ const FieldList::Field* FieldList::find(std::string_view name) const {
     return nullptr;
 }
 
+#ifndef PACKITUP_COOKED_CONTENT_ONLY
 bool FieldList::loadAll(void* owner, const Json& json, LoadContext& ctx) const {
     if (!json.isObject()) return ctx.fail(json, "expected an object");
     for (const auto& [name, value] : json.members()) {
@@ -76,6 +94,15 @@ bool FieldList::loadAll(void* owner, const Json& json, LoadContext& ctx) const {
         ctx.warn(json, {f.name}, "missing: plays with its initial value, " + f.value(f, owner));
     }
     return true;
+}
+
+void FieldList::cookAll(const void* owner, CookedWriter& out) const {
+    for (const auto& f : fields) f.cook(f, owner, out);
+}
+#endif
+
+void FieldList::readAll(void* owner, CookedReader& in) const {
+    for (const auto& f : fields) f.read(f, owner, in);
 }
 
 void FieldList::copyAll(void* to, const void* from) const {

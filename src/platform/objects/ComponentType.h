@@ -1,7 +1,11 @@
 // Field tables: each component type and each authored record declares its fields once (name and
-// member pointer), and that one declaration loads the field from content, copies it when an object
-// is instantiated and remaps its references to the copy. Also the registry of component types and
-// their methods callable by name (delayed calls, buttons).
+// member pointer), and that one declaration loads the field from content, cooks it and reads it
+// back, copies it when an object is instantiated and remaps its references to the copy. Also the
+// registry of component types and their methods callable by name (delayed calls, buttons).
+//
+// A build with PACKITUP_COOKED_CONTENT_ONLY (the page) reads cooked content alone: its fields
+// neither load from JSON nor cook, and the checks of loaded fields are left out, so that none of
+// that code is in its download.
 #pragma once
 
 #include <array>
@@ -19,6 +23,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/objects/ComponentKind.h"
+#include "platform/objects/Cooked.h"
 #include "platform/objects/Ref.h"
 #include "platform/text/Json.h"
 
@@ -28,6 +33,10 @@ class Component;
 class GameObject;
 
 // --- loading context -----------------------------------------------------------------------
+
+// The path of names that content errors give a field ("Main Camera/components/EnterScript/
+// levelData/0/floorNum"), joined. Object names are not split again: a name may hold a '/'.
+std::string joinFieldPath(const std::vector<std::string>& segments);
 
 // What a field needs while it is read from a content file: reference resolution and error reporting.
 class LoadContext {
@@ -140,6 +149,8 @@ bool isComponentOfKind(const Component* component, const char* kind);
 template <class V>
 struct Codec {
     static bool load(V& out, const Json& json, LoadContext& ctx);
+    static void cook(const V& value, CookedWriter& out);
+    static void read(V& out, CookedReader& in);
     static void remap(V& value, const RemapTable& table);
 };
 
@@ -222,6 +233,78 @@ bool Codec<V>::load(V& out, const Json& json, LoadContext& ctx) {
 }
 
 template <class V>
+void Codec<V>::cook(const V& value, CookedWriter& out) {
+    if constexpr (std::is_same_v<V, bool>) {
+        out.byte(value ? 1 : 0);
+    } else if constexpr (std::is_enum_v<V>) {
+        out.count(uint64_t(value));
+    } else if constexpr (std::is_integral_v<V>) {
+        out.integer(int64_t(value));
+    } else if constexpr (std::is_floating_point_v<V>) {
+        out.number(value);
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        out.text(value);
+    } else if constexpr (std::is_same_v<V, glm::vec2> || std::is_same_v<V, glm::vec3> ||
+                         std::is_same_v<V, glm::vec4>) {
+        for (int i = 0; i < V::length(); ++i) out.number(value[i]);
+    } else if constexpr (IsVector<V>::value) {
+        out.count(value.size());
+        for (const auto& item : value) Codec<typename V::value_type>::cook(item, out);
+    } else if constexpr (IsRef<V>::value) {
+        using Target = std::remove_pointer_t<decltype(std::declval<V>().get())>;
+        if constexpr (std::is_same_v<Target, GameObject>) out.object(value.get());
+        else out.component(value.get());
+    } else if constexpr (IsRecord<V>::value) {
+        FieldTable<V>::instance().cookAll(value, out);
+    } else {
+        static_assert(sizeof(V) == 0, "this field type cannot be cooked");
+    }
+}
+
+template <class V>
+void Codec<V>::read(V& out, CookedReader& in) {
+    if constexpr (std::is_same_v<V, bool>) {
+        const uint8_t value = in.byte();
+        if (value > 1) in.fail("expected a boolean");
+        out = value == 1;
+    } else if constexpr (std::is_enum_v<V>) {
+        const uint64_t index = in.count();
+        if (index >= EnumNames<V>::names.size()) in.fail("no such value");
+        else out = static_cast<V>(index);
+    } else if constexpr (std::is_integral_v<V>) {
+        const int64_t value = in.integer();
+        if (value < int64_t(std::numeric_limits<V>::min()) || uint64_t(std::max<int64_t>(value, 0)) > uint64_t(std::numeric_limits<V>::max()))
+            in.fail("a whole number out of range");
+        else out = static_cast<V>(value);
+    } else if constexpr (std::is_same_v<V, float>) {
+        out = in.numberFloat();
+    } else if constexpr (std::is_same_v<V, double>) {
+        out = in.numberDouble();
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        out = in.text();
+    } else if constexpr (std::is_same_v<V, glm::vec2> || std::is_same_v<V, glm::vec3> ||
+                         std::is_same_v<V, glm::vec4>) {
+        for (int i = 0; i < V::length(); ++i) out[i] = in.numberFloat();
+    } else if constexpr (IsVector<V>::value) {
+        V items(in.items());
+        for (auto& item : items) Codec<typename V::value_type>::read(item, in);
+        out = std::move(items);
+    } else if constexpr (IsRef<V>::value) {
+        using Target = std::remove_pointer_t<decltype(std::declval<V>().get())>;
+        if constexpr (std::is_same_v<Target, GameObject>) {
+            out = V(in.object());
+        } else {
+            const char* kind = std::is_same_v<Target, Component> ? nullptr : &componentKind<Target>;
+            out = V(static_cast<Target*>(in.component(kind)));
+        }
+    } else if constexpr (IsRecord<V>::value) {
+        FieldTable<V>::instance().readAll(out, in);
+    } else {
+        static_assert(sizeof(V) == 0, "this field type cannot be read cooked");
+    }
+}
+
+template <class V>
 void Codec<V>::remap(V& value, const RemapTable& table) {
     if constexpr (IsRef<V>::value) {
         value = V::fromId(table(value.id()));
@@ -282,27 +365,36 @@ constexpr bool holdsReferences() {
 class FieldList {
 public:
     using Member = std::array<unsigned char, sizeof(int FieldList::*)>;  // a member pointer's bytes
-    // One field: its name, its member pointer kept as plain bytes, and three plain functions made
-    // once per owner and member type that turn the bytes back into the member pointer.
+    // One field: its name, its member pointer kept as plain bytes, and plain functions made once
+    // per owner and member type that turn the bytes back into the member pointer.
     struct Field {
         std::string name;
         Member member;
-        bool (*load)(const Field&, void* owner, const Json&, LoadContext&);
+        void (*read)(const Field&, void* owner, CookedReader&);
         void (*copy)(const Field&, void* to, const void* from);
         void (*remap)(const Field&, void* owner, const RemapTable&);  // null when the type holds no references
-        std::string (*value)(const Field&, const void* owner);        // the value, as a warning shows it
-        WhenAbsent whenAbsent;
+#ifndef PACKITUP_COOKED_CONTENT_ONLY
+        bool (*load)(const Field&, void* owner, const Json&, LoadContext&) = nullptr;
+        void (*cook)(const Field&, const void* owner, CookedWriter&) = nullptr;
+        std::string (*value)(const Field&, const void* owner) = nullptr;  // the value, as a warning shows it
+        WhenAbsent whenAbsent = WhenAbsent::KeepsDefault;
+#endif
     };
     std::vector<Field> fields;
 
-    void add(const char* name, const Member& member, decltype(Field::load) load, decltype(Field::copy) copy,
-             decltype(Field::remap) remap, decltype(Field::value) value);
+    // Adds the field, which loads as absentFields last said.
+    void add(Field field);
     // How the fields added from now on load when the content leaves them out.
     void absentFields(WhenAbsent whenAbsent) { whenAbsent_ = whenAbsent; }
     const Field* find(std::string_view name) const;
+#ifndef PACKITUP_COOKED_CONTENT_ONLY
     // Reads a JSON object into `owner`: every member must name a field; an absent field keeps its
     // initial value, with a warning or a content error as its WhenAbsent says.
     bool loadAll(void* owner, const Json& json, LoadContext& ctx) const;
+    // Writes every field, in the order they were added, for readAll.
+    void cookAll(const void* owner, CookedWriter& out) const;
+#endif
+    void readAll(void* owner, CookedReader& in) const;
     void copyAll(void* to, const void* from) const;
     void remapAll(void* owner, const RemapTable& table) const;
 
@@ -317,9 +409,14 @@ struct FieldTable : FieldList {
     FieldTable& field(const char* name, V Base::*member) {
         V Owner::*own = member;
         static_assert(sizeof own == sizeof(Member), "member pointers of every type have one size");
-        Member bytes;
-        std::memcpy(bytes.data(), &own, sizeof own);
-        add(name, bytes, &loadMember<V>, &copyMember<V>, holdsReferences<V>() ? &remapMember<V> : nullptr, &memberValue<V>);
+        Field made{name, {}, &readMember<V>, &copyMember<V>, holdsReferences<V>() ? &remapMember<V> : nullptr};
+        std::memcpy(made.member.data(), &own, sizeof own);
+#ifndef PACKITUP_COOKED_CONTENT_ONLY
+        made.load = &loadMember<V>;
+        made.cook = &cookMember<V>;
+        made.value = &memberValue<V>;
+#endif
+        add(std::move(made));
         return *this;
     }
     FieldTable& absentFields(WhenAbsent whenAbsent) {
@@ -327,7 +424,11 @@ struct FieldTable : FieldList {
         return *this;
     }
 
+#ifndef PACKITUP_COOKED_CONTENT_ONLY
     bool loadAll(Owner& owner, const Json& json, LoadContext& ctx) const { return FieldList::loadAll(&owner, json, ctx); }
+    void cookAll(const Owner& owner, CookedWriter& out) const { FieldList::cookAll(&owner, out); }
+#endif
+    void readAll(Owner& owner, CookedReader& in) const { FieldList::readAll(&owner, in); }
     void copyAll(Owner& to, const Owner& from) const { FieldList::copyAll(&to, &from); }
     void remapAll(Owner& owner, const RemapTable& table) const { FieldList::remapAll(&owner, table); }
 
@@ -351,6 +452,14 @@ private:
     template <class V>
     static bool loadMember(const Field& f, void* owner, const Json& j, LoadContext& c) {
         return Codec<V>::load(static_cast<Owner*>(owner)->*memberOf<V>(f), j, c);
+    }
+    template <class V>
+    static void cookMember(const Field& f, const void* owner, CookedWriter& out) {
+        Codec<V>::cook(static_cast<const Owner*>(owner)->*memberOf<V>(f), out);
+    }
+    template <class V>
+    static void readMember(const Field& f, void* owner, CookedReader& in) {
+        Codec<V>::read(static_cast<Owner*>(owner)->*memberOf<V>(f), in);
     }
     template <class V>
     static void copyMember(const Field& f, void* to, const void* from) {
@@ -385,7 +494,13 @@ struct ComponentMethod {
 struct ComponentType {
     std::string name;
     std::unique_ptr<Component> (*create)() = nullptr;
+    const FieldList* fields = nullptr;
+#ifndef PACKITUP_COOKED_CONTENT_ONLY
+    // Loads the fields from JSON, then holds them to the type's check.
     bool (*loadFields)(Component&, const Json&, LoadContext&) = nullptr;
+    void (*cookFields)(const Component&, CookedWriter&) = nullptr;
+#endif
+    void (*readFields)(Component&, CookedReader&) = nullptr;
     void (*copyFields)(Component&, const Component&) = nullptr;
     void (*remapFields)(Component&, const RemapTable&) = nullptr;
     std::vector<ComponentMethod> methods;
@@ -411,6 +526,9 @@ class ComponentRegistry {
 public:
     static const ComponentType* find(std::string_view name);
     static void add(ComponentType* type);
+    // What the registered types and their fields are, in one number: cooked content is read by
+    // the build whose types wrote it, as the order of its fields is theirs.
+    static uint64_t fieldsFingerprint();
     // The update order: the types named start and update first, in the order listed, then those
     // of every other type. Replaces the order set before; components already made keep their
     // places. A name no type has is passed over.
@@ -443,9 +561,14 @@ struct TypeBuilder {
         return *this;
     }
     // A test of the loaded fields as a whole (a button's method must exist on its target, say).
-    // It reports through ctx.fail(json, ...) and returns false on a content error.
+    // It reports through ctx.fail(json, ...) and returns false on a content error. Cooked content
+    // passed it when it was cooked.
     TypeBuilder& check(FieldsTest fieldsTest) {
+#ifndef PACKITUP_COOKED_CONTENT_ONLY
         test = fieldsTest;
+#else
+        (void)fieldsTest;
+#endif
         return *this;
     }
 
@@ -479,9 +602,14 @@ const ComponentType& componentType() {
         made.updates = !std::is_same_v<decltype(&C::update), void (Component::*)()>;
         TypeBuilder<C> builder{fields, made, test};
         if constexpr (HasDescribe<C>::value) C::describe(builder);
+        made.fields = &fields;
+#ifndef PACKITUP_COOKED_CONTENT_ONLY
         made.loadFields = [](Component& c, const Json& j, LoadContext& ctx) {
             return fields.loadAll(static_cast<C&>(c), j, ctx) && (!test || test(static_cast<C&>(c), j, ctx));
         };
+        made.cookFields = [](const Component& c, CookedWriter& out) { fields.cookAll(static_cast<const C&>(c), out); };
+#endif
+        made.readFields = [](Component& c, CookedReader& in) { fields.readAll(static_cast<C&>(c), in); };
         made.copyFields = [](Component& to, const Component& from) {
             fields.copyAll(static_cast<C&>(to), static_cast<const C&>(from));
         };

@@ -50,6 +50,14 @@ public:
         localRotation_ = quatFromEuler(degrees);  // already normalised: once more would move its last bits
         moved();
     }
+    // The local placement as it was written down, the rotation to the bit: normalising it again
+    // could move its last bits (cooked content).
+    void restoreLocalPlacement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+        localPosition_ = position;
+        localRotation_ = rotation;
+        localScale_ = scale;
+        moved();
+    }
 
     // Every change to any transform's placement or parent counts one: a moment to compare with.
     static uint64_t changesSoFar() { return changes_; }

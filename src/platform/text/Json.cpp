@@ -1,6 +1,7 @@
 // Recursive-descent JSON reader (RFC 8259) that records the position of every value.
 #include "platform/text/Json.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,15 @@ const Json* Json::find(std::string_view key) const {
     for (const auto& [name, value] : members_)
         if (name == key) return &value;
     return nullptr;
+}
+
+const Json* Json::memberOrItem(const std::string& segment) const {
+    if (isObject()) return find(segment);
+    if (!isArray()) return nullptr;
+    size_t index = 0;
+    auto [end, ec] = std::from_chars(segment.data(), segment.data() + segment.size(), index);
+    bool whole = ec == std::errc() && end == segment.data() + segment.size();
+    return whole && index < items_.size() ? &items_[index] : nullptr;
 }
 
 class JsonParser {

@@ -39,6 +39,8 @@ public:
     const std::vector<std::pair<std::string, Json>>& members() const { return members_; }
     // The member of that name, or nullptr (also when this is not an object).
     const Json* find(std::string_view key) const;
+    // The member of that name, or the item at that index ("3"), or nullptr: a step of a field's path.
+    const Json* memberOrItem(const std::string& segment) const;
 
 private:
     friend class JsonParser;
