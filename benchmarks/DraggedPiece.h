@@ -60,13 +60,14 @@ inline std::optional<std::string> chooseLevel(BenchLevel level) {
 
 class DraggedPiece {
 public:
-    // A new game in `app` (a new engine is a new game) at `level`, played to a piece held over the
-    // box; what went wrong, else nothing.
-    std::optional<std::string> start(GameApp& app, const std::string& assets, BenchLevel level) {
+    // A new game in `app` (a new engine is a new game) at `level`, its content read from `files`
+    // (named below `assets`), played to a piece held over the box; what went wrong, else nothing.
+    std::optional<std::string> start(GameApp& app, const std::string& assets, std::shared_ptr<const engine::ContentFiles> files,
+                                     BenchLevel level) {
         std::string error;
         auto script = engine::ReplayScript::parse(kToAHeldPiece, error);
         if (!script) return error;
-        if (auto contentError = app.init({.assets = assets, .contentFiles = engine::diskContentFiles(assets), .seed = 1, .screenWidth = 1080, .screenHeight = 1920,
+        if (auto contentError = app.init({.assets = assets, .contentFiles = std::move(files), .seed = 1, .screenWidth = 1080, .screenHeight = 1920,
                                           .replay = std::move(script)}))
             return contentError->text;
         if (auto problem = chooseLevel(level)) return problem;

@@ -19,7 +19,7 @@ constexpr double kGrowthBudget = 1.5;  // the big grid's frame over level 3's
 void headlessFrameWhileDragging(benchmark::State& state, bench::BenchLevel level) {
     GameApp app;
     bench::DraggedPiece piece;
-    if (auto problem = piece.start(app, PACKITUP_ASSETS, level)) {
+    if (auto problem = piece.start(app, PACKITUP_ASSETS, engine::diskContentFiles(PACKITUP_ASSETS), level)) {
         state.SkipWithError(problem->c_str());
         return;
     }

@@ -37,11 +37,12 @@ mkdir -p build/web-bench
 # that a moved or removed source left behind.
 mapfile -t linked < <({ find src -name '*.cpp' -not -path 'src/app/*Main.cpp' -not -path 'src/platform/web/*' \
                           -not -path 'src/platform/gles/*' -not -path 'src/platform/openal/*' \
-                          -not -path 'src/platform/desktop/*' | sed "s|^|$objects/|; s|\.cpp\$|.o|"
+                          -not -path 'src/platform/desktop/*' -not -name JsonContent.cpp -not -name CookContent.cpp \
+                          | sed "s|^|$objects/|; s|\.cpp\$|.o|"
                         echo "$objects/FontAtlasData.o"; } | sort)
 link_opt=$(sed -n 's/^LINK_OPT ?= //p' scripts/web.mk)
 [ -n "$link_opt" ] || { row "the frame under node" "failed: no LINK_OPT in scripts/web.mk" ""; exit 1; }
-NODE_PATH=/usr/share/nodejs em++ -std=c++20 $link_opt -DPACKITUP_GLES -Isrc -isystem "$objects/include" \
+NODE_PATH=/usr/share/nodejs em++ -std=c++20 $link_opt -DPACKITUP_GLES -DPACKITUP_COOKED_CONTENT_ONLY -Isrc -isystem "$objects/include" \
   benchmarks/DragFrame.cpp "${linked[@]}" -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 \
   -sMALLOC=emmalloc -o "$node_bench" 2>/dev/null || { row "the frame under node" "failed" ""; exit 1; }
 # The two run by turns, three times each, and the quickest of each counts: on a busy machine a
@@ -49,10 +50,10 @@ NODE_PATH=/usr/share/nodejs em++ -std=c++20 $link_opt -DPACKITUP_GLES -Isrc -isy
 native="" under_node=""
 lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 for _ in 1 2 3; do
-  one=$("$build/benchmarks/packitup-drag-frame" assets) || { row "the native frame" "failed" ""; exit 1; }
+  one=$("$build/benchmarks/packitup-drag-frame" build/web/game.data) || { row "the native frame" "failed" ""; exit 1; }
   native=$(lower "$native" "$one")
   # This Emscripten's loader would fetch() the wasm, which node's fetch refuses for a file path.
-  one=$(node --no-experimental-fetch "$node_bench" assets) || { row "the frame under node" "failed" ""; exit 1; }
+  one=$(node --no-experimental-fetch "$node_bench" build/web/game.data) || { row "the frame under node" "failed" ""; exit 1; }
   under_node=$(lower "$under_node" "$one")
 done
 ratio=$(awk -v a="$under_node" -v b="$native" 'BEGIN { printf "%.2f", a / b }')
