@@ -45,7 +45,7 @@ void ComponentRegistry::setUpdateOrder(std::initializer_list<std::string_view> f
 
 const ComponentMethod* ComponentType::findMethod(std::string_view method) const {
     for (const auto& m : methods)
-        if (m.name == method) return &m;
+        if (std::string_view(m.name) == method) return &m;
     return nullptr;
 }
 
@@ -64,16 +64,16 @@ std::unique_ptr<Component> ComponentType::make() const {
 
 std::string numberText(double value) { return significantDigits(value, 6); }
 
-void FieldList::add(Field field) {
+void FieldList::add(const Field& field) {
+    fields.push_back(field);
 #ifndef PACKITUP_COOKED_CONTENT_ONLY
-    field.whenAbsent = whenAbsent_;
+    fields.back().whenAbsent = whenAbsent_;
 #endif
-    fields.push_back(std::move(field));
 }
 
 const FieldList::Field* FieldList::find(std::string_view name) const {
     for (const auto& f : fields)
-        if (f.name == name) return &f;
+        if (std::string_view(f.name) == name) return &f;
     return nullptr;
 }
 

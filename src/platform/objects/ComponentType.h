@@ -368,7 +368,7 @@ public:
     // One field: its name, its member pointer kept as plain bytes, and plain functions made once
     // per owner and member type that turn the bytes back into the member pointer.
     struct Field {
-        std::string name;
+        const char* name;  // a literal of the type's describe
         Member member;
         void (*read)(const Field&, void* owner, CookedReader&);
         void (*copy)(const Field&, void* to, const void* from);
@@ -382,8 +382,9 @@ public:
     };
     std::vector<Field> fields;
 
-    // Adds the field, which loads as absentFields last said.
-    void add(Field field);
+    // Adds the field, which loads as absentFields last said. Out of line: every field of every
+    // type is added by a call of its own.
+    [[gnu::noinline]] void add(const Field& field);
     // How the fields added from now on load when the content leaves them out.
     void absentFields(WhenAbsent whenAbsent) { whenAbsent_ = whenAbsent; }
     const Field* find(std::string_view name) const;
@@ -416,7 +417,7 @@ struct FieldTable : FieldList {
         made.cook = &cookMember<V>;
         made.value = &memberValue<V>;
 #endif
-        add(std::move(made));
+        add(made);
         return *this;
     }
     FieldTable& absentFields(WhenAbsent whenAbsent) {
@@ -484,7 +485,7 @@ private:
 // pointer kept as bytes beside one plain function, made per component type, that calls it.
 struct ComponentMethod {
     using Member = std::array<unsigned char, sizeof(void (Component::*)())>;
-    std::string name;
+    const char* name;  // a literal of the type's describe
     Member member;
     void (*invoke)(const ComponentMethod&, Component&);
 

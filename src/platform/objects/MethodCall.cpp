@@ -11,7 +11,7 @@ std::string missingMethod(const Component& target, const std::string& method, co
     const ComponentType& type = target.type();
     if (type.findMethod(method)) return "";
     std::string known;
-    for (const auto& entry : type.methods) known += (known.empty() ? "" : ", ") + entry.name;
+    for (const auto& entry : type.methods) known += (known.empty() ? "" : ", ") + std::string(entry.name);
     return type.name + " has no method \"" + method + "\" " + use + " (it declares " +
            (known.empty() ? std::string("none") : known) + ")";
 }
