@@ -1,5 +1,6 @@
 // Cooking: the content read from JSON and checked, then written as the objects it built.
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "platform/content/CookedContent.h"
@@ -8,6 +9,12 @@
 namespace engine {
 
 namespace {
+
+// Equal to the bit: a -0 is not the 0 that a new object has.
+template <class V>
+bool sameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The component types the files use, each once, in the order first met.
 class TypeTable {
@@ -62,9 +69,17 @@ private:
         byte(uint8_t(object.layer()));
         byte(object.activeSelf() ? 1 : 0);
         const Transform& t = object.transform();
-        for (int i = 0; i < 3; ++i) number(t.localPosition()[i]);
-        for (int i = 0; i < 4; ++i) number(t.localRotation()[i]);
-        for (int i = 0; i < 3; ++i) number(t.localScale()[i]);
+        // Most objects keep some of the placement a new one has: only the rest is written.
+        const bool placedAt = !sameBits(t.localPosition(), glm::vec3(0.0f));
+        const bool turned = !sameBits(t.localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        const bool scaled = !sameBits(t.localScale(), glm::vec3(1.0f));
+        byte(uint8_t((placedAt ? cooked::kPlacedAt : 0) | (turned ? cooked::kTurned : 0) | (scaled ? cooked::kScaled : 0)));
+        if (placedAt)
+            for (int i = 0; i < 3; ++i) number(t.localPosition()[i]);
+        if (turned)
+            for (int i = 0; i < 4; ++i) number(t.localRotation()[i]);
+        if (scaled)
+            for (int i = 0; i < 3; ++i) number(t.localScale()[i]);
         count(object.components().size());
         for (const auto& component : object.components()) count(types_.indexOf(component->type()));
     }

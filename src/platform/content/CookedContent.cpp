@@ -80,17 +80,21 @@ private:
         else out_.roots.push_back(&object);
         const uint8_t layer = byte();
         const uint8_t active = byte();
-        if (layer >= 32 || active > 1) {
-            fail("\"" + object.name() + "\" has no such layer or activity");
+        const uint8_t placed = byte();
+        if (layer >= 32 || active > 1 || placed > (cooked::kPlacedAt | cooked::kTurned | cooked::kScaled)) {
+            fail("\"" + object.name() + "\" has no such layer, activity or placement");
             return;
         }
         object.setLayer(layer);
         object.setActive(active == 1);
-        glm::vec3 position, scale;
-        glm::quat rotation;
-        for (int i = 0; i < 3; ++i) position[i] = numberFloat();
-        for (int i = 0; i < 4; ++i) rotation[i] = numberFloat();
-        for (int i = 0; i < 3; ++i) scale[i] = numberFloat();
+        glm::vec3 position{0.0f}, scale{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        if (placed & cooked::kPlacedAt)
+            for (int i = 0; i < 3; ++i) position[i] = numberFloat();
+        if (placed & cooked::kTurned)
+            for (int i = 0; i < 4; ++i) rotation[i] = numberFloat();
+        if (placed & cooked::kScaled)
+            for (int i = 0; i < 3; ++i) scale[i] = numberFloat();
         object.transform().restoreLocalPlacement(position, rotation, scale);
         const size_t components = items();
         for (size_t i = 0; i < components && !failed(); ++i) {

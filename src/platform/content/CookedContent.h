@@ -9,8 +9,9 @@
 //
 // A file: its objects in the order the loader made them (depth first, in file order), each
 // with its name, its parent (0 for none, else 1 + its index, an object before it), its layer,
-// whether it is active, its local position, rotation and scale, and its components' types (an
-// index into the archive's names); then every component's fields, object by object, as the
+// whether it is active, which of its local position, rotation and scale differ from a new
+// object's (cooked::Placement) and those, and its components' types (an index into the archive's
+// names); then every component's fields, object by object, as the
 // component types declare them. A reference is 0 for none, 1 and a resource path for a
 // template, or 2 + the index of an object of the same file; one to a component goes on with the
 // component's place among its object's.
@@ -33,6 +34,8 @@ namespace cooked {
 inline constexpr std::string_view kMagic = "PKCC";
 // How a reference begins.
 enum ReferenceTag : uint64_t { kNoObject = 0, kTemplateRoot = 1, kFirstObject = 2 };
+// Which parts of an object's local placement differ from a new object's, and follow.
+enum Placement : uint8_t { kPlacedAt = 1, kTurned = 2, kScaled = 4 };
 }  // namespace cooked
 
 class CookedArchive : public ContentFiles {
