@@ -22,7 +22,8 @@ HOT := $(addprefix src/,platform/engine/Engine.cpp platform/engine/Input.cpp pla
 # gzip less, for a headless frame some 2 microseconds longer under node.
 SPEED_OPT ?= -O2 -fno-unroll-loops -fno-vectorize -fno-slp-vectorize -mllvm -inline-threshold=100
 SIZE_OPT ?= -Oz -flto
-LINK_OPT ?= -Oz -flto
+# The optimiser runs its passes again while the code still shrinks: 0.5 KB gzip.
+LINK_OPT ?= -Oz -flto -sBINARYEN_EXTRA_PASSES=--converge
 # The renderer is built for OpenGL ES 3.0, which is WebGL 2. Nothing of ours throws, so no unwinding
 # code, and nothing asks a type its name or casts by it, so no run-time type information. The
 # content comes cooked: the fields neither load from JSON nor cook, and no check is linked.
