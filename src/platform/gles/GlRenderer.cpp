@@ -201,7 +201,7 @@ void GlRenderer::makeTextures() {
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, render::font::kAtlasWidth, render::font::kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 render::font::kAtlas);
+                 render::font::atlasCoverage());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

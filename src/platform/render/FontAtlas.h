@@ -26,7 +26,9 @@ extern const float kBakedPixels;
 extern const int kAtlasWidth;
 extern const int kAtlasHeight;
 extern const char32_t kLastCodePoint;  // 255 with Latin-1, 126 with ASCII alone
-extern const unsigned char kAtlas[];  // kAtlasWidth × kAtlasHeight coverage, top row first
+// The atlas's coverage, kAtlasWidth × kAtlasHeight bytes, top row first. The phone's is shipped
+// coded (ShadeCoding.h) and decoded at the first ask.
+const unsigned char* atlasCoverage();
 extern const Face kRegular;
 extern const Face kBold;
 

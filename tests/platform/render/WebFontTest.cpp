@@ -23,7 +23,8 @@ TEST(WebFont, HoldsAsciiAloneInSixteenEvenShades) {
     EXPECT_EQ(font::kLastCodePoint, U'~');
     EXPECT_EQ(font::glyphIndex(U'~'), 126 - 32);
     for (char32_t beyond : {U'\u00a0', U'\u00e9', U'\u00ff'}) EXPECT_EQ(font::glyphIndex(beyond), -1) << unsigned(beyond);
-    std::set<int> shades(font::kAtlas, font::kAtlas + font::kAtlasWidth * font::kAtlasHeight);
+    const unsigned char* coverage = font::atlasCoverage();
+    std::set<int> shades(coverage, coverage + font::kAtlasWidth * font::kAtlasHeight);
     EXPECT_LE(shades.size(), 16u);
     for (int shade : shades) EXPECT_EQ(shade % 17, 0) << shade;
     EXPECT_TRUE(shades.count(0) && shades.count(255)) << "edges fade from empty to full";
