@@ -35,7 +35,6 @@
 #include "platform/content/CookedContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/gles/GlRenderer.h"
-#include "platform/render/FontAtlas.h"
 #include "platform/headless/ReplayRecorder.h"
 #include "platform/objects/GameObject.h"
 #include "platform/sound/Audio.h"
@@ -299,9 +298,6 @@ int main(int argc, char** argv) {
     // The browser's GPU process compiles the shaders and takes the uploads while this thread reads
     // the content, instead of in the first frame.
     gameOptions.beforeContent = [](engine::Engine& engine) { engine.service<engine::gles::GlRenderer>().prepare(); };
-    // The font atlas comes coded: it is decoded now, while the first animation frame is still to
-    // come, rather than in that frame.
-    engine::render::font::atlasCoverage();
     engine::web::runEveryAnimationFrame(frame);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/render/ShadeCoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine::render {
@@ -18,9 +19,30 @@ constexpr uint32_t kSighting = 24;
 constexpr uint32_t kTop = 1u << 24;
 constexpr uint32_t kBottom = 1u << 16;
 
-int contextOf(const std::vector<unsigned char>& shades, int x, int y, int width) {
-    auto at = [&](int px, int py) { return px < 0 || px >= width || py < 0 ? 0 : int(shades[size_t(py) * size_t(width) + size_t(px)]); };
-    return ((at(x - 1, y) * kMaxLevels + at(x, y - 1)) * 4 + at(x - 1, y - 1) / 4) * 4 + at(x + 1, y - 1) / 4;
+// The shades coded so far, with an empty row above and an empty column either side, so that
+// every pixel has its four neighbours.
+class Shades {
+public:
+    Shades(int width, int height) : stride_(size_t(width) + 2), shades_(stride_ * (size_t(height) + 1), 0) {}
+    unsigned char& at(int x, int y) { return shades_[(size_t(y) + 1) * stride_ + size_t(x) + 1]; }
+    int contextAt(int x, int y) {
+        const unsigned char* here = &at(x, y);
+        const unsigned char* above = here - stride_;
+        return ((here[-1] * kMaxLevels + above[0]) * 4 + above[-1] / 4) * 4 + above[1] / 4;
+    }
+
+private:
+    size_t stride_;
+    std::vector<unsigned char> shades_;
+};
+
+// Which pixels the boxes hold, clipped to the image.
+std::vector<bool> inkedPixels(int width, int height, const std::vector<InkBox>& boxes) {
+    std::vector<bool> inked(size_t(width) * size_t(height), false);
+    for (const InkBox& box : boxes)
+        for (int y = std::max(box.y0, 0); y < std::min(box.y1, height); ++y)
+            for (int x = std::max(box.x0, 0); x < std::min(box.x1, width); ++x) inked[size_t(y) * size_t(width) + size_t(x)] = true;
+    return inked;
 }
 
 // What followed each context so far: a count for each shade, those past `levels` none, so that
@@ -126,39 +148,49 @@ private:
 
 }  // namespace
 
-std::vector<unsigned char> encodeShades(const std::vector<unsigned char>& coverage, int width, int height, int levels) {
-    std::vector<unsigned char> shades(coverage.size());
-    for (size_t i = 0; i < coverage.size(); ++i) shades[i] = (unsigned char)((coverage[i] * (levels - 1) + 127) / 255);
+std::optional<std::vector<unsigned char>> encodeShades(const std::vector<unsigned char>& coverage, int width, int height,
+                                                       int levels, const std::vector<InkBox>& boxes) {
+    const std::vector<bool> inked = inkedPixels(width, height, boxes);
+    Shades shades(width, height);
     Odds odds(levels);
     RangeEncoder coder;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const int context = contextOf(shades, x, y, width);
-            const int shade = shades[size_t(y) * size_t(width) + size_t(x)];
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            const int shade = (coverage[i] * (levels - 1) + 127) / 255;
+            if (!inked[i]) {
+                if (shade != 0) return std::nullopt;
+                continue;
+            }
+            const int context = shades.contextAt(x, y);
             coder.encode(odds.below(context, shade), odds.count(context, shade), odds.total(context));
             odds.saw(context, shade);
+            shades.at(x, y) = (unsigned char)shade;
         }
     return coder.finish();
 }
 
 bool decodeShades(const unsigned char* coded, std::size_t size, int width, int height, int levels,
-                  std::vector<unsigned char>& out) {
+                  const std::vector<InkBox>& boxes, std::vector<unsigned char>& out) {
     if (width <= 0 || height <= 0 || levels < 2 || levels > kMaxLevels) return false;
-    std::vector<unsigned char> shades(size_t(width) * size_t(height));
+    const std::vector<bool> inked = inkedPixels(width, height, boxes);
+    Shades shades(width, height);
     Odds odds(levels);
     RangeDecoder coder(coded, size);
+    out.assign(size_t(width) * size_t(height), 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const int context = contextOf(shades, x, y, width);
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            if (!inked[i]) continue;
+            const int context = shades.contextAt(x, y);
             uint32_t below = 0;
             const int shade = odds.shadeHolding(context, coder.target(odds.total(context)), below);
             if (shade < 0 || !coder.whole()) return false;
             coder.take(below, odds.count(context, shade));
             odds.saw(context, shade);
-            shades[size_t(y) * size_t(width) + size_t(x)] = (unsigned char)shade;
+            shades.at(x, y) = (unsigned char)shade;
+            out[i] = (unsigned char)(shade * 255 / (levels - 1));
         }
-    out.resize(shades.size());
-    for (size_t i = 0; i < shades.size(); ++i) out[i] = (unsigned char)(shades[i] * 255 / (levels - 1));
     return coder.whole();
 }
 
