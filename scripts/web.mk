@@ -18,9 +18,10 @@ HOT := $(addprefix src/,platform/engine/Engine.cpp platform/engine/Input.cpp pla
          platform/objects/GameObject.cpp platform/world/%.cpp platform/motion/%.cpp platform/ui/Ui.cpp \
          platform/ui/UiLayout.cpp platform/render/%.cpp platform/gles/%.cpp box/%.cpp tray/%.cpp)
 # The frame's speed is in its inlining. Unrolled and vectorised loops add code and no speed to
-# it, and a lower inlining threshold than -O2's (225) keeps the small calls that matter: 7 KB
-# gzip less, for a headless frame some 2 microseconds longer under node.
-SPEED_OPT ?= -O2 -fno-unroll-loops -fno-vectorize -fno-slp-vectorize -mllvm -inline-threshold=100
+# it, and a lower inlining threshold than -O2's (225) keeps the small calls that matter: at 50,
+# 11 KB gzip less, for a headless frame some 3 microseconds longer under node. (Lower, and at 75
+# or 35, the frame is slower and the code no smaller.)
+SPEED_OPT ?= -O2 -fno-unroll-loops -fno-vectorize -fno-slp-vectorize -mllvm -inline-threshold=50
 SIZE_OPT ?= -Oz -flto
 # The optimiser runs its passes again while the code still shrinks: 0.5 KB gzip.
 LINK_OPT ?= -Oz -flto -sBINARYEN_EXTRA_PASSES=--converge
