@@ -27,9 +27,10 @@ SIZE_OPT ?= -Oz -flto
 LINK_OPT ?= -Oz -flto -sBINARYEN_EXTRA_PASSES=--converge
 # The renderer is built for OpenGL ES 3.0, which is WebGL 2. Nothing of ours throws, so no unwinding
 # code, and nothing asks a type its name or casts by it, so no run-time type information. The
-# content comes cooked: the fields neither load from JSON nor cook, and no check is linked.
+# content comes cooked: the fields neither load from JSON nor cook, and no check is linked. The
+# asserts are off, as in the desktop's release build.
 CXXFLAGS := -std=c++20 -fno-exceptions -fno-rtti -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
-            -DPACKITUP_COOKED_CONTENT_ONLY \
+            -DPACKITUP_COOKED_CONTENT_ONLY -DNDEBUG \
             -Isrc -isystem $(OBJ)/include -MMD -MP
 # The game's side of the page, ahead of the glue: the page's messages, and the worker's.
 PAGE_JS := src/platform/web/game-page.js

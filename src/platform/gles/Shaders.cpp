@@ -1,12 +1,53 @@
 #include "platform/gles/Shaders.h"
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 namespace engine::gles {
 
 namespace {
 
+// The GLSL as the driver gets it: without the comments, the spaces that start a line and the
+// blank lines, which are for whoever reads this file. Stripped while compiling, so that the
+// page's download carries neither. (Its sources have no /* */ comment.)
+template <class Out>
+constexpr std::size_t stripSource(std::string_view source, Out&& put) {
+    std::size_t length = 0;
+    bool lineStarted = false;
+    std::size_t pendingSpaces = 0;  // spaces inside a line, written once something follows them
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+            while (i + 1 < source.size() && source[i + 1] != '\n') ++i;
+            continue;
+        }
+        if (c == '\n') {
+            if (lineStarted) put(length++, '\n');
+            lineStarted = false;
+            pendingSpaces = 0;
+        } else if (c == ' ') {
+            if (lineStarted) ++pendingSpaces;
+        } else {
+            for (; pendingSpaces > 0; --pendingSpaces) put(length++, ' ');
+            put(length++, c);
+            lineStarted = true;
+        }
+    }
+    return length;
+}
+
+template <const char* Source>
+constexpr auto stripped() {
+    constexpr std::size_t length = stripSource(Source, [](std::size_t, char) {});
+    std::array<char, length + 1> text{};
+    stripSource(Source, [&text](std::size_t at, char c) { text[at] = c; });
+    return text;
+}
+
 // Each source follows the version line; precision statements are required by GLSL ES and
 // accepted (and ignored) by desktop GLSL.
-constexpr const char* kLitMeshVertex = R"(
+constexpr char kLitMeshVertexSource[] = R"(
 precision highp float;
 precision highp int;
 layout(location = 0) in vec3 aPosition;
@@ -34,7 +75,7 @@ void main() {
 }
 )";
 
-constexpr const char* kLitMeshFragment = R"(
+constexpr char kLitMeshFragmentSource[] = R"(
 precision highp float;
 in vec3 vNormal;
 in vec4 vColor;
@@ -52,7 +93,7 @@ void main() {
 // Rectangles and glyph quads share one vertex layout, so that the whole UI is one call drawn in
 // its order. A rectangle's colour and shape are the same at its six vertices, and flat, so that
 // they reach each pixel exactly as given.
-constexpr const char* kUiVertex = R"(
+constexpr char kUiVertexSource[] = R"(
 precision highp float;
 layout(location = 0) in vec2 aPosition;  // screen pixels
 layout(location = 1) in vec2 aUv;        // a glyph's place in the atlas, 0..1
@@ -75,7 +116,7 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFragment = R"(
+constexpr char kUiFragmentSource[] = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -99,20 +140,25 @@ void main() {
 }
 )";
 
+constexpr auto kLitMeshVertex = stripped<kLitMeshVertexSource>();
+constexpr auto kLitMeshFragment = stripped<kLitMeshFragmentSource>();
+constexpr auto kUiVertex = stripped<kUiVertexSource>();
+constexpr auto kUiFragment = stripped<kUiFragmentSource>();
+
 const char* vertexBody(ShaderProgram program) {
     switch (program) {
-        case ShaderProgram::LitMesh: return kLitMeshVertex;
-        case ShaderProgram::Ui: return kUiVertex;
+        case ShaderProgram::LitMesh: return kLitMeshVertex.data();
+        case ShaderProgram::Ui: return kUiVertex.data();
     }
-    return kUiVertex;
+    return kUiVertex.data();
 }
 
 const char* fragmentBody(ShaderProgram program) {
     switch (program) {
-        case ShaderProgram::LitMesh: return kLitMeshFragment;
-        case ShaderProgram::Ui: return kUiFragment;
+        case ShaderProgram::LitMesh: return kLitMeshFragment.data();
+        case ShaderProgram::Ui: return kUiFragment.data();
     }
-    return kUiFragment;
+    return kUiFragment.data();
 }
 
 std::string withVersion(const char* versionLine, const char* body) { return std::string(versionLine) + "\n" + body; }
