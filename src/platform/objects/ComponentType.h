@@ -8,6 +8,7 @@
 // that code is in its download.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -17,7 +18,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -88,18 +88,25 @@ private:
     TextPosition position_;
 };
 
-// Maps objects and components of a copied hierarchy to their copies.
+// Maps objects and components of a copied hierarchy to their copies. Kept sorted: a copy is some
+// dozens of objects, and a hash table would add more code to the page's download than it saves time.
 class RemapTable {
 public:
-    void add(ObjectId from, ObjectId to) { map_[key(from)] = to; }
+    void add(ObjectId from, ObjectId to) {
+        const uint64_t k = key(from);
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), k, [](const auto& pair, uint64_t v) { return pair.first < v; });
+        if (it != pairs_.end() && it->first == k) it->second = to;
+        else pairs_.insert(it, {k, to});
+    }
     ObjectId operator()(ObjectId id) const {
-        auto it = map_.find(key(id));
-        return it == map_.end() ? id : it->second;
+        const uint64_t k = key(id);
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), k, [](const auto& pair, uint64_t v) { return pair.first < v; });
+        return it != pairs_.end() && it->first == k ? it->second : id;
     }
 
 private:
     static uint64_t key(ObjectId id) { return (uint64_t(id.slot) << 32) | id.generation; }
-    std::unordered_map<uint64_t, ObjectId> map_;
+    std::vector<std::pair<uint64_t, ObjectId>> pairs_;  // by key
 };
 
 // --- enums in content ------------------------------------------------------------------------

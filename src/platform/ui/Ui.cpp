@@ -23,7 +23,7 @@ void UiSystem::addCanvas(Canvas& canvas) {
     canvases_.push_back(added);
 }
 
-void UiSystem::walkTree(GameObject& object, const Rect& parentRect, float parentScale, const Visitor& visit) const {
+void UiSystem::walkTree(GameObject& object, const Rect& parentRect, float parentScale, std::vector<UiElement>& list) const {
     Rect rect = parentRect;
     float scale = parentScale;
     if (const auto* canvas = object.getComponent<Canvas>()) {
@@ -32,36 +32,31 @@ void UiSystem::walkTree(GameObject& object, const Rect& parentRect, float parent
     } else if (const auto* own = object.getComponent<RectTransform>()) {
         rect = own->rectIn(parentRect, parentScale);
     }
-    visit(object, rect, scale);
+    list.push_back({&object, rect, scale});
     const Transform& transform = object.transform();
     for (int i = 0; i < transform.childCount(); ++i) {
         GameObject& child = *transform.child(i);
-        if (shown(child)) walkTree(child, rect, scale, visit);
+        if (shown(child)) walkTree(child, rect, scale, list);
     }
 }
 
-void UiSystem::walk(const Visitor& visit) const {
+std::vector<UiElement> UiSystem::drawList() const {
+    std::vector<UiElement> list;
     for (const auto& ref : canvases_) {
         Canvas* canvas = ref.get();
         if (!canvas) continue;
         GameObject& root = canvas->gameObject();
         // A canvas inside another one is drawn with it, in its place in that hierarchy.
         if (!root.activeInHierarchy() || root.destroying() || root.scene() == nullptr || hasCanvasAbove(root)) continue;
-        walkTree(root, canvas->screenRect(), canvas->scaleFactor(), visit);
+        walkTree(root, canvas->screenRect(), canvas->scaleFactor(), list);
     }
-}
-
-std::vector<UiElement> UiSystem::drawList() const {
-    std::vector<UiElement> list;
-    walk([&](GameObject& object, const Rect& rect, float scale) { list.push_back({&object, rect, scale}); });
     return list;
 }
 
 Button* UiSystem::buttonAt(glm::vec2 pixel) const {
     Button* topmost = nullptr;
-    walk([&](GameObject& object, const Rect& rect, float) {
-        if (auto* button = object.getComponent<Button>(); button && rect.contains(pixel)) topmost = button;
-    });
+    for (const UiElement& element : drawList())
+        if (auto* button = element.object->getComponent<Button>(); button && element.rect.contains(pixel)) topmost = button;
     return topmost;
 }
 

@@ -15,7 +15,6 @@
 // usual way for a player to change their mind), and sliding back on before letting go still counts.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -50,9 +49,8 @@ public:
     void setPressSound(std::string name) { pressSound_ = std::move(name); }
 
 private:
-    using Visitor = std::function<void(GameObject&, const Rect&, float scale)>;
-    void walk(const Visitor& visit) const;
-    void walkTree(GameObject& object, const Rect& parentRect, float parentScale, const Visitor& visit) const;
+    // Adds the object and, in their order, the shown objects below it, each with its rectangle.
+    void walkTree(GameObject& object, const Rect& parentRect, float parentScale, std::vector<UiElement>& list) const;
 
     std::vector<Ref<Canvas>> canvases_;
     Ref<Button> pressed_;
