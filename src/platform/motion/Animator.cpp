@@ -177,8 +177,9 @@ void Animator::enter(int index, bool once) {
 }
 
 void Animator::remember(std::string line) {
+    // Sixteen short lines: dropping the oldest moves the others, which costs less code than a deque.
+    if (history_.size() == kHistoryLength) history_.erase(history_.begin());
     history_.push_back(std::move(line));
-    while (history_.size() > kHistoryLength) history_.pop_front();
 }
 
 int Animator::getInteger(const std::string& name) const {

@@ -26,7 +26,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -121,7 +120,7 @@ public:
 
     // The latest calls, oldest first: "trigger Clap", "int State=2", "play Idle".
     static constexpr size_t kHistoryLength = 16;
-    const std::deque<std::string>& history() const { return history_; }
+    const std::vector<std::string>& history() const { return history_; }
 
     void awake() override;
     // One step of frame step 6; called by the engine.
@@ -151,7 +150,7 @@ private:
     void applyPose();
 
     std::vector<std::pair<std::string, int>> parameters_;
-    std::deque<std::string> history_;
+    std::vector<std::string> history_;
     std::vector<std::function<void(const std::string&)>> triggerListeners_;
     std::vector<RestValue> rest_;
     std::vector<ActiveTrack> active_;

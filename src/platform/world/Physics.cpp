@@ -335,7 +335,7 @@ void PhysicsWorld::findContacts() {
 
     nextContacts_.clear();
     nextKeys_.clear();
-    for (auto [i, j] : candidates_) {
+    for (const auto& [i, j] : candidates_) {
         Contact contact{Ref<GameObject>(placed_[i].object), Ref<GameObject>(placed_[j].object)};
         contact.key = keyOf(contact.first.id(), contact.second.id());
         if (contains(nextKeys_, contact.key)) continue;  // these objects already touch elsewhere

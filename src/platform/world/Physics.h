@@ -161,7 +161,8 @@ private:
     // Reused every step, so a step allocates nothing once they have grown.
     std::vector<Placed> placed_;
     std::vector<uint32_t> sweep_;
-    std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+    // Pairs of indices into placed_, held as wide as the contacts' keys: one sort serves both.
+    std::vector<PairKey> candidates_;
     std::vector<Contact> contacts_;      // overlapping now, in the order they began
     std::vector<Contact> nextContacts_;  // being found this step
     std::vector<PairKey> keys_, nextKeys_;  // sorted, of contacts_ and nextContacts_
