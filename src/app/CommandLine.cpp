@@ -37,7 +37,7 @@ bool parseDecimal(const char* text, double min, double max, double& out) {
     return out >= min && out <= max;
 }
 
-std::string takeNameValue(const char* option, const char* wants, const std::function<const char*()>& value,
+std::string takeNameValue(const char* option, const char* wants, const OptionValues& value,
                           std::string& out) {
     const char* v = value();
     if (!v || !*v) return std::string(option) + " takes " + wants + (v ? ", not an empty name" : "");
@@ -45,7 +45,7 @@ std::string takeNameValue(const char* option, const char* wants, const std::func
     return "";
 }
 
-std::string takeFrameCount(const std::function<const char*()>& value, std::optional<long>& out) {
+std::string takeFrameCount(const OptionValues& value, std::optional<long>& out) {
     long long frames = 0;
     const char* v = value();
     if (!v || !parseWholeNumber(v, 1, 100000000, frames))
@@ -82,7 +82,7 @@ std::string optionsHelp(const std::string& screen, const std::string& ownOptions
            "  --help             prints this and exits\n";
 }
 
-std::optional<std::string> takeCommonOption(const std::string& arg, const std::function<const char*()>& value,
+std::optional<std::string> takeCommonOption(const std::string& arg, const OptionValues& value,
                                             CommonOptions& options) {
     long long number = 0;
     if (arg == "--assets") {
@@ -114,7 +114,7 @@ std::string parseCommandLine(int argc, char** argv, CommonOptions& options, cons
             options.help = true;
             return "";
         }
-        const std::function<const char*()> value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const OptionValues value(argv, argc, i);
         std::optional<std::string> problem = takeCommonOption(arg, value, options);
         if (!problem) problem = takeOwn(arg, value);
         if (!problem) return "unknown argument " + engine::quoted(arg) + "\n" + usage + "\n(--help lists the options)";

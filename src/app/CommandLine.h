@@ -33,17 +33,31 @@ bool parseWholeNumber(const char* text, long long min, long long max, long long&
 // Digits with an optional fraction after a point ("3", "0.25") and nothing else, within [min, max].
 bool parseDecimal(const char* text, double min, double max, double& out);
 
+// The words that follow an option on its command line, read one by one as its values.
+class OptionValues {
+public:
+    // The words are words[0, count); `at` is the option's own place, and moves past each value read.
+    OptionValues(const char* const* words, int count, int& at) : words_(words), count_(count), at_(at) {}
+    // The next word, or nullptr when the command line has no more.
+    const char* operator()() const { return at_ + 1 < count_ ? words_[++at_] : nullptr; }
+
+private:
+    const char* const* words_;
+    int count_;
+    int& at_;
+};
+
 // What an option says when its value is missing (`text` is nullptr) or refused:
 // "WANTS" or "WANTS, not 'TEXT'", the text quoted and escaped.
 std::string refusedValue(const std::string& wants, const char* text);
 
 // An option's value that names a file or a folder, into `out`: "" when all is well, else what is
 // wrong. An empty name is refused: it names nothing, and ignoring it would hide the slip.
-std::string takeNameValue(const char* option, const char* wants, const std::function<const char*()>& value,
+std::string takeNameValue(const char* option, const char* wants, const OptionValues& value,
                           std::string& out);
 
 // --frames N's value into `out`: "" when all is well, else what is wrong.
-std::string takeFrameCount(const std::function<const char*()>& value, std::optional<long>& out);
+std::string takeFrameCount(const OptionValues& value, std::optional<long>& out);
 
 // The option lines of --help: the shared ones (`screen` says the front end's default size), the
 // front end's `ownOptions` (lines like "  --trace FILE       writes...\n"), then --help itself.
@@ -52,13 +66,13 @@ std::string optionsHelp(const std::string& screen, const std::string& ownOptions
 // Takes `arg` when it is one of the shared options, reading its value through `value` (nullptr
 // when the command line has no more words). Nothing when `arg` is not a shared option; else ""
 // when all is well, or what is wrong.
-std::optional<std::string> takeCommonOption(const std::string& arg, const std::function<const char*()>& value,
+std::optional<std::string> takeCommonOption(const std::string& arg, const OptionValues& value,
                                             CommonOptions& options);
 
 // What a front end reads of its own options: for `arg`, nothing when it is not one of them; else
 // "" when all is well, or what is wrong. It reads values through `value`, like takeCommonOption.
 using OwnOptionReader =
-    std::function<std::optional<std::string>(const std::string& arg, const std::function<const char*()>& value)>;
+    std::function<std::optional<std::string>(const std::string& arg, const OptionValues& value)>;
 
 // Reads the whole command line into `options` and, through `takeOwn`, the front end's own options.
 // "" when all is well, else what is wrong (an unknown argument comes with `usage`). --help (or -h)

@@ -35,7 +35,7 @@ struct GameOptions {
     std::function<void(const std::string& line)> trace{};
     // Runs once the engine exists, before the content is read: where a front end sets up its
     // renderer, so that a GPU that works beside the game's thread builds it while the content loads.
-    std::function<void(engine::Engine& engine)> beforeContent{};
+    void (*beforeContent)(engine::Engine& engine) = nullptr;
     // The game's rules that the content is held to before the first frame: gameContentRules
     // (flow/ContentRules.h) in the desktop and headless programs, which read the content from its
     // folder. None: the page, whose content was held to them when it was packed, and a scene

@@ -54,22 +54,32 @@ std::optional<glm::vec2> screenPointOf(engine::Engine& engine, const GameObject&
 
 }  // namespace
 
-engine::ReplayHooks gameReplayHooks(engine::Engine& engine) {
-    engine::ReplayHooks hooks;
-    hooks.screenOpen = [&engine](const std::string& name) {
-        for (const auto& screen : engine.service<GameManager>().openScreens())
+namespace {
+
+class GameReplayHooks : public engine::ReplayHooks {
+public:
+    explicit GameReplayHooks(engine::Engine& engine) : engine_(engine) {}
+
+    bool screenOpen(const std::string& name) const override {
+        for (const auto& screen : engine_.service<GameManager>().openScreens())
             if (screen && !screen->destroying() && screen->name() == name) return true;
         return false;
-    };
-    hooks.state = [&engine] { return std::string(engine::enumName(engine.service<GameManager>().gameState)); };
-    hooks.level = [&engine] { return int(engine.service<GameManager>().whichLevel); };
-    hooks.resolve = [&engine](const std::string& path) -> std::optional<glm::vec2> {
-        GameObject* object = objectAtReplayPath(engine.scene(), path);
-        return object ? screenPointOf(engine, *object) : std::nullopt;
-    };
-    hooks.uiCentre = [&engine](const std::string& name) -> std::optional<glm::vec2> {
-        GameObject* object = engine.scene().find(name);
+    }
+    std::optional<std::string> state() const override { return engine::enumName(engine_.service<GameManager>().gameState); }
+    std::optional<int> level() const override { return int(engine_.service<GameManager>().whichLevel); }
+    std::optional<glm::vec2> resolve(const std::string& path) const override {
+        GameObject* object = objectAtReplayPath(engine_.scene(), path);
+        return object ? screenPointOf(engine_, *object) : std::nullopt;
+    }
+    std::optional<glm::vec2> uiCentre(const std::string& name) const override {
+        GameObject* object = engine_.scene().find(name);
         return object ? uiCentreOf(*object) : std::nullopt;
-    };
-    return hooks;
-}
+    }
+
+private:
+    engine::Engine& engine_;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::ReplayHooks> gameReplayHooks(engine::Engine& engine) { return std::make_unique<GameReplayHooks>(engine); }

@@ -2,6 +2,8 @@
 // where an @PATH target or a UI object is on screen this frame.
 #pragma once
 
+#include <memory>
+
 #include "platform/headless/Replay.h"
 #include "platform/objects/GameObject.h"
 
@@ -11,7 +13,7 @@ class Scene;
 }  // namespace engine
 
 // The hooks into `engine`'s game, which must outlive them.
-engine::ReplayHooks gameReplayHooks(engine::Engine& engine);
+std::unique_ptr<engine::ReplayHooks> gameReplayHooks(engine::Engine& engine);
 
 // The object that "Name/0/2" names: the first active object called Name, then child 0, then its
 // child 2. Nothing when any step is missing.

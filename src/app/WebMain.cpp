@@ -253,7 +253,7 @@ const char* packitup_state() {
 const char* packitup_locate(const char* path) {
     static std::string where;
     std::optional<glm::vec2> found;
-    if (theGame && theGame->framesDrawn > 0 && path) found = gameReplayHooks(theGame->app.engine()).resolve(path);
+    if (theGame && theGame->framesDrawn > 0 && path) found = gameReplayHooks(theGame->app.engine())->resolve(path);
     where = found ? engine::JsonWriter().floats(*found, 2).text() : "null";
     return where.c_str();
 }

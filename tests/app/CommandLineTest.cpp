@@ -14,9 +14,8 @@ namespace {
 
 // Runs takeCommonOption over `words` (the option first) like a front end's loop does.
 std::optional<std::string> take(std::vector<const char*> words, CommonOptions& options) {
-    size_t next = 1;
-    auto value = [&]() -> const char* { return next < words.size() ? words[next++] : nullptr; };
-    return takeCommonOption(words[0], value, options);
+    int at = 0;
+    return takeCommonOption(words[0], OptionValues(words.data(), int(words.size()), at), options);
 }
 
 TEST(CommandLine, TheScreenSizeTakesTwoWholePixelCounts) {
@@ -120,9 +119,9 @@ TEST(CommandLine, AnEmptyNameIsRefusedWhereAFileOrFolderIsNamed) {
     for (const char* given : {"", "out.jsonl"}) {
         std::string trace;
         const char* words[] = {given};
-        size_t next = 0;
-        auto value = [&]() -> const char* { return next < 1 ? words[next++] : nullptr; };
-        EXPECT_EQ(takeNameValue("--trace", "a file", value, trace), *given ? "" : "--trace takes a file, not an empty name");
+        int at = -1;  // the option itself is not among the words
+        EXPECT_EQ(takeNameValue("--trace", "a file", OptionValues(words, 1, at), trace),
+                  *given ? "" : "--trace takes a file, not an empty name");
         EXPECT_EQ(trace, given);
     }
 }

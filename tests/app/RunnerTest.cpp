@@ -86,16 +86,16 @@ TEST_F(RunnerTest, AClickCallsTheButtonsMethodOnce) {
 TEST_F(RunnerTest, APathTargetsTheFirstColliderInItsHierarchy) {
     std::string error;
     ASSERT_TRUE(play("wait 1", error)) << error;
-    auto point = gameReplayHooks(engine::Engine::current()).resolve("Crate");
+    auto point = gameReplayHooks(engine::Engine::current())->resolve("Crate");
     ASSERT_TRUE(point);
     glm::vec3 lid = app_.engine().scene().find("Lid")->transform().position();
     glm::vec3 expected = engine::Camera::main()->worldToScreen(lid);
     EXPECT_NEAR(point->x, expected.x, 1e-3);
     EXPECT_NEAR(point->y, expected.y, 1e-3);
     EXPECT_GT(point->y, 480);  // the lid stands above the camera's axis
-    EXPECT_FALSE(gameReplayHooks(engine::Engine::current()).resolve("Crate/5"));
-    EXPECT_FALSE(gameReplayHooks(engine::Engine::current()).resolve("Crate/x"));
-    EXPECT_TRUE(gameReplayHooks(engine::Engine::current()).resolve("Crate/0"));
+    EXPECT_FALSE(gameReplayHooks(engine::Engine::current())->resolve("Crate/5"));
+    EXPECT_FALSE(gameReplayHooks(engine::Engine::current())->resolve("Crate/x"));
+    EXPECT_TRUE(gameReplayHooks(engine::Engine::current())->resolve("Crate/0"));
 }
 
 // A scene without the box, the tray or her: those parts of the trace read as empty.

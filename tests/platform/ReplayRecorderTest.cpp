@@ -69,7 +69,7 @@ std::vector<Seen> playBack(const std::string& script) {
     auto parsed = ReplayScript::parse(script, error);
     EXPECT_TRUE(parsed) << error << "\n" << script;
     if (!parsed) return {};
-    ReplayPlayer player(*parsed, ReplayHooks{});
+    ReplayPlayer player(*parsed, nullptr);
     InputQueue queue;
     InputState input;
     std::vector<Seen> frames;

@@ -115,23 +115,26 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         makeEngine();
-        hooks.resolve = [](const std::string& path) -> std::optional<glm::vec2> {
+    }
+    // A target and a button where the tests press, and level 2 from frame 5 on.
+    struct Hooks : ReplayHooks {
+        std::optional<glm::vec2> resolve(const std::string& path) const override {
             if (path == "Target") return glm::vec2(100, 200);
             return std::nullopt;
-        };
-        hooks.uiCentre = [](const std::string& name) -> std::optional<glm::vec2> {
+        }
+        std::optional<glm::vec2> uiCentre(const std::string& name) const override {
             if (name == "Button") return glm::vec2(540, 960);
             return std::nullopt;
-        };
-        hooks.level = [this] { return Time::frameCount() >= 5 ? 2 : 1; };
-    }
+        }
+        std::optional<int> level() const override { return Time::frameCount() >= 5 ? 2 : 1; }
+    };
     // Plays the script and writes one line of input state per frame.
     std::vector<std::string> play(const std::string& text, std::string* errorOut = nullptr) {
         std::string error;
         auto script = ReplayScript::parse(text, error);
         EXPECT_TRUE(script) << error;
         std::vector<std::string> frames;
-        ReplayPlayer player(*script, hooks);
+        ReplayPlayer player(*script, std::make_unique<Hooks>());
         while (player.next(Engine::current().inputQueue()) == ReplayPlayer::State::Running) {
             Engine::current().frame(player.frameTime());
             std::string line = std::to_string(Time::frameCount()) + ":";
@@ -147,7 +150,6 @@ protected:
         failedLine = player.failedLine();
         return frames;
     }
-    ReplayHooks hooks;
     int failedLine = 0;  // of the latest play
 };
 

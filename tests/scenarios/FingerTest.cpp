@@ -36,7 +36,7 @@ protected:
         Game::TearDown();
     }
     SlectCubes& tray() { return *engine().scene().find("Cubes")->getComponent<SlectCubes>(); }
-    glm::vec2 pieceAt(int i) { return gameReplayHooks(engine::Engine::current()).resolve("Cubes/" + std::to_string(i)).value_or(glm::vec2(-1.0f)); }
+    glm::vec2 pieceAt(int i) { return gameReplayHooks(engine::Engine::current())->resolve("Cubes/" + std::to_string(i)).value_or(glm::vec2(-1.0f)); }
     std::vector<std::string> soundsSince(size_t frame) {
         std::vector<std::string> sounds;
         engine::JsonError error;

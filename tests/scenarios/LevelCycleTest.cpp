@@ -21,7 +21,7 @@ protected:
         if (HasFatalFailure()) return;
         play("click Btn_Next");
     }
-    bool screenOpen(const std::string& name) { return gameReplayHooks(engine::Engine::current()).screenOpen(name); }
+    bool screenOpen(const std::string& name) { return gameReplayHooks(engine::Engine::current())->screenOpen(name); }
 
     // The same game, written out as a replay file, plays the same way in packitup-headless.
     void replayThroughTheHeadlessRunner() {

@@ -99,7 +99,7 @@ protected:
         switch (pick(10)) {
             case 0:
                 for (const char* screen : {"Btn_GameStart(Clone)", "Pel_NextLevel(Clone)", "Pel_GameReStart(Clone)", "TalkUI(Clone)"})
-                    if (gameReplayHooks(engine::Engine::current()).screenOpen(screen) && chance(screen[4] == 'G' && screen[0] == 'P' ? 10 : 60))
+                    if (gameReplayHooks(engine::Engine::current())->screenOpen(screen) && chance(screen[4] == 'G' && screen[0] == 'P' ? 10 : 60))
                         return std::string("click ") + buttonOf(screen) + "\n";
                 return "wait " + std::to_string(1 + pick(30)) + "\n";
             case 1:

@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(bringIntoView(move->trayIndex));
         play(PlayerBot::linesFor(*move, PlayerBot::Hand::Touch));
     }
-    bool screenOpen(const std::string& name) { return gameReplayHooks(engine::Engine::current()).screenOpen(name); }
+    bool screenOpen(const std::string& name) { return gameReplayHooks(engine::Engine::current())->screenOpen(name); }
     engine::GameObject& trayObject() { return *engine().scene().find("Cubes"); }
     Box& box() { return *engine().scene().find("Box")->getComponent<Box>(); }
     SlectCube& trayPiece(int i) { return *trayObject().transform().child(i)->getComponent<SlectCube>(); }
@@ -162,7 +162,7 @@ TEST_F(PlayTest, ATapOnAPackedPieceTakesItBackToTheTray) {
     int trayCount = trayObject().transform().childCount();
     frames_.clear();
     // Lifted where it was pressed: the piece has gone back to the tray by then.
-    glm::vec2 at = gameReplayHooks(engine::Engine::current()).resolve("Box/3").value_or(glm::vec2(-1.0f));
+    glm::vec2 at = gameReplayHooks(engine::Engine::current())->resolve("Box/3").value_or(glm::vec2(-1.0f));
     std::string where = std::to_string(at.x) + " " + std::to_string(at.y);
     play("touch down " + where + "\ntouch up " + where + "\nwait 2");
     EXPECT_EQ(logLines(), (std::vector<std::string>{"放回来"}));
@@ -188,7 +188,7 @@ TEST_F(PlayTest, APieceTakenBackOutComesBackWithItsPropAndPleasesHerAgain) {
     packByMouse(favoured);
     ASSERT_EQ(box().setCube().size(), 1u);
 
-    glm::vec2 at = gameReplayHooks(engine::Engine::current()).resolve("Box/3").value_or(glm::vec2(-1.0f));
+    glm::vec2 at = gameReplayHooks(engine::Engine::current())->resolve("Box/3").value_or(glm::vec2(-1.0f));
     std::string where = std::to_string(at.x) + " " + std::to_string(at.y);
     play("mouse down " + where + "\nmouse up " + where + "\nwait 2");
     ASSERT_EQ(box().setCube().size(), 0u);

@@ -76,7 +76,7 @@ public:
             lines += hand == Hand::Touch ? "touch hold\n" : "wait 1\n";
             lines += std::string(verb) + " up " + piece + "\nwait 2\n";
         }
-        glm::vec2 at = gameReplayHooks(engine::Engine::current()).resolve("Cubes/" + std::to_string(move.trayIndex)).value_or(glm::vec2(540, 400));
+        glm::vec2 at = gameReplayHooks(engine::Engine::current())->resolve("Cubes/" + std::to_string(move.trayIndex)).value_or(glm::vec2(540, 400));
         auto point = [](glm::vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
         // A short flick up picks, while the finger is still over the piece; the piece appears over
         // the box at the next dispatch.

@@ -77,7 +77,7 @@ protected:
     // Scrolls the tray, as a finger dragging along the bottom of the screen would, until the tray
     // piece at `trayIndex` stands well inside the screen; false when it cannot be brought there.
     bool bringIntoView(int trayIndex, const char* verb = "touch") {
-        auto pieceX = [&] { return gameReplayHooks(engine::Engine::current()).resolve("Cubes/" + std::to_string(trayIndex)).value_or(glm::vec2(-1e9f)).x; };
+        auto pieceX = [&] { return gameReplayHooks(engine::Engine::current())->resolve("Cubes/" + std::to_string(trayIndex)).value_or(glm::vec2(-1e9f)).x; };
         auto inView = [&] { return pieceX() > 160.0f && pieceX() < 920.0f; };
         if (inView()) return true;
         float step = pieceX() > 540.0f ? -3.0f : 3.0f;  // the row follows the finger
@@ -98,13 +98,13 @@ protected:
     // Packs what the bot finds, by `hand`, until the next-level screen opens (40 pieces at most);
     // the test fails where no piece fits any more or the level is not passed.
     void packUntilTheNextLevel(PlayerBot::Hand hand = PlayerBot::Hand::Touch) {
-        for (int moves = 0; moves < 40 && !gameReplayHooks(engine::Engine::current()).screenOpen("Pel_NextLevel(Clone)"); ++moves) {
+        for (int moves = 0; moves < 40 && !gameReplayHooks(engine::Engine::current())->screenOpen("Pel_NextLevel(Clone)"); ++moves) {
             std::optional<PackMove> move = PlayerBot::bestMove();
             ASSERT_TRUE(move) << "no piece fits any more at level " << game().whichLevel << ", fill " << game().nowHowMuchFull;
             ASSERT_TRUE(bringIntoView(move->trayIndex, hand == PlayerBot::Hand::Touch ? "touch" : "mouse"));
             play(PlayerBot::linesFor(*move, hand));
         }
-        ASSERT_TRUE(gameReplayHooks(engine::Engine::current()).screenOpen("Pel_NextLevel(Clone)"))
+        ASSERT_TRUE(gameReplayHooks(engine::Engine::current())->screenOpen("Pel_NextLevel(Clone)"))
             << "level " << game().whichLevel << " not passed; fill " << game().nowHowMuchFull << "\n"
             << (frames_.empty() ? "" : frames_.back());
     }

@@ -104,7 +104,7 @@ TEST_F(SoundTest, ThePlayersMovesSoundEachInTheirOwnWay) {
 
     // Taken back out of the box.
     frames_.clear();
-    glm::vec2 at = gameReplayHooks(engine::Engine::current()).resolve("Box/3").value_or(glm::vec2(-1.0f));
+    glm::vec2 at = gameReplayHooks(engine::Engine::current())->resolve("Box/3").value_or(glm::vec2(-1.0f));
     std::string where = std::to_string(at.x) + " " + std::to_string(at.y);
     play("touch down " + where + "\ntouch up " + where + "\nwait 2");
     EXPECT_EQ(heard(), Sounds{"put-back"});
@@ -129,8 +129,8 @@ TEST_F(SoundTest, ThrowingAPieceAwaySoundsTheTrashAndHerReaction) {
 TEST_F(SoundTest, TheLevelPassedSoundsOnceAsTheNextLevelScreenOpens) {
     startLevel();
     frames_.clear();
-    for (int i = 0; i < 40 && !gameReplayHooks(engine::Engine::current()).screenOpen("Pel_NextLevel(Clone)"); ++i) packOnce();
-    ASSERT_TRUE(gameReplayHooks(engine::Engine::current()).screenOpen("Pel_NextLevel(Clone)"));
+    for (int i = 0; i < 40 && !gameReplayHooks(engine::Engine::current())->screenOpen("Pel_NextLevel(Clone)"); ++i) packOnce();
+    ASSERT_TRUE(gameReplayHooks(engine::Engine::current())->screenOpen("Pel_NextLevel(Clone)"));
     play("wait 30");
     Sounds all = heard();
     EXPECT_EQ(std::count(all.begin(), all.end(), "level-passed"), 1);

@@ -119,7 +119,7 @@ TEST_P(TrayReachTest, EveryPieceCanBeScrolledFullyIntoViewAndPicked) {
     // held piece is given up again.
     EXPECT_TRUE(whollyInFrame(*row.front()));
     for (size_t i = 0; i < row.size(); ++i) {
-        auto at = gameReplayHooks(engine::Engine::current()).resolve("Cubes/" + std::to_string(i));
+        auto at = gameReplayHooks(engine::Engine::current())->resolve("Cubes/" + std::to_string(i));
         ASSERT_TRUE(at);
         EXPECT_GT(at->y, float(height / 8)) << "piece " << i;
         EXPECT_LT(at->y, float(height / 4)) << "piece " << i;

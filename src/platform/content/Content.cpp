@@ -2,7 +2,7 @@
 // JSON reader is JsonContent.cpp, the cooked one CookedContent.cpp.
 #include "platform/content/Content.h"
 
-#include <algorithm>
+#include <map>
 
 #include "platform/content/ContentFiles.h"
 #include "platform/log/Log.h"
@@ -81,10 +81,13 @@ GameObject* Resources::loadTemplate(const std::string& path, std::optional<Conte
 }
 
 std::optional<ContentError> Resources::loadEverything() {
-    std::vector<std::string> paths;
-    if (auto error = files_->findTemplateFiles(paths)) return error;
-    std::sort(paths.begin(), paths.end());  // the same order, so the same first error, everywhere
-    for (const auto& path : paths) {
+    std::vector<std::string> found;
+    if (auto error = files_->findTemplateFiles(found)) return error;
+    // In the same order, so the same first error, everywhere: sorted by a map of the kind the
+    // cache already keeps, which costs the page's download no sort of strings.
+    std::map<std::string, bool> paths;
+    for (std::string& path : found) paths[std::move(path)] = true;
+    for (const auto& [path, listed] : paths) {
         std::optional<ContentError> error;
         if (!isConfinedResourcePath(path))
             return contentError(root_ + "/" + path + ".json", std::nullopt, "", "a template file needs a plain name");

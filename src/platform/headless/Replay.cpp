@@ -198,14 +198,15 @@ ReplayPlayer::State ReplayPlayer::fail(const ReplayCommand& command, const std::
 }
 
 bool ReplayPlayer::reached(const ReplayCommand& waitFor) const {
-    if (waitFor.what == "screen") return hooks_.screenOpen && hooks_.screenOpen(waitFor.value);
-    if (waitFor.what == "state") return hooks_.state && hooks_.state() == waitFor.value;
-    return hooks_.level && std::to_string(hooks_.level()) == waitFor.value;
+    if (waitFor.what == "screen") return hooks_->screenOpen(waitFor.value);
+    if (waitFor.what == "state") return hooks_->state() == waitFor.value;
+    const std::optional<int> level = hooks_->level();
+    return level && std::to_string(*level) == waitFor.value;
 }
 
 std::optional<glm::vec2> ReplayPlayer::locate(const ReplayPoint& point) const {
     if (point.path.empty()) return point.pixels;
-    std::optional<glm::vec2> found = hooks_.resolve ? hooks_.resolve(point.path) : std::nullopt;
+    std::optional<glm::vec2> found = hooks_->resolve(point.path);
     if (!found) return std::nullopt;
     return *found + point.offset;
 }
@@ -240,7 +241,7 @@ ReplayPlayer::State ReplayPlayer::next(InputQueue& input) {
                     finishCommand();
                     return state_;
                 }
-                std::optional<glm::vec2> centre = hooks_.uiCentre ? hooks_.uiCentre(c.what) : std::nullopt;
+                std::optional<glm::vec2> centre = hooks_->uiCentre(c.what);
                 if (!centre) return fail(c, "no UI object named " + quoted(c.what));
                 input.pointerMove(*centre);
                 input.buttonDown();

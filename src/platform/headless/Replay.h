@@ -19,7 +19,7 @@
 // is used, through the hooks the front end gives the player.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,15 +57,18 @@ struct ReplayScript {
     static std::optional<ReplayScript> parse(const std::string& text, std::string& error);
 };
 
-// What only the game knows: the player asks these to wait and to find where to press.
-struct ReplayHooks {
-    std::function<bool(const std::string& screen)> screenOpen;
-    std::function<std::string()> state;
-    std::function<int()> level;
+// What only the game knows: the player asks these to wait and to find where to press. This one
+// knows nothing: no screen is open, no state or level is reached and no object is found.
+class ReplayHooks {
+public:
+    virtual ~ReplayHooks() = default;
+    virtual bool screenOpen(const std::string& /*screen*/) const { return false; }
+    virtual std::optional<std::string> state() const { return std::nullopt; }
+    virtual std::optional<int> level() const { return std::nullopt; }
     // Where @PATH points on screen this frame, or nothing when it names no object.
-    std::function<std::optional<glm::vec2>(const std::string& path)> resolve;
+    virtual std::optional<glm::vec2> resolve(const std::string& /*path*/) const { return std::nullopt; }
     // Where UI object NAME's rectangle has its centre, or nothing.
-    std::function<std::optional<glm::vec2>(const std::string& name)> uiCentre;
+    virtual std::optional<glm::vec2> uiCentre(const std::string& /*name*/) const { return std::nullopt; }
 };
 
 // Plays a script one frame at a time. Before every frame the loop calls next(): it puts that
@@ -77,7 +80,9 @@ public:
     static constexpr int kMaxWaitFrames = 2000;
     enum class State { Running, Done, Failed };
 
-    ReplayPlayer(ReplayScript script, ReplayHooks hooks) : script_(std::move(script)), hooks_(std::move(hooks)) {}
+    // Without hooks the player knows nothing of the game (ReplayHooks).
+    ReplayPlayer(ReplayScript script, std::unique_ptr<const ReplayHooks> hooks)
+        : script_(std::move(script)), hooks_(hooks ? std::move(hooks) : std::make_unique<const ReplayHooks>()) {}
 
     State next(InputQueue& input);
     State state() const { return state_; }
@@ -97,7 +102,7 @@ private:
     std::optional<glm::vec2> locate(const ReplayPoint& point) const;
 
     ReplayScript script_;
-    ReplayHooks hooks_;
+    std::unique_ptr<const ReplayHooks> hooks_;
     size_t at_ = 0;  // the command under way
     int step_ = 0;   // frames it has run so far
     float dt_ = 1.0f / 60.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -88,6 +89,27 @@ void groupByKind(std::vector<MeshInstance>& instances, std::vector<MeshInstance>
     instances.swap(scratch);
 }
 
+// A depth as a whole number in the same order: -0 as 0, the negatives' bits flipped.
+std::uint64_t orderedDepth(float depth) {
+    const float plain = depth == 0.0f ? 0.0f : depth;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &plain, sizeof bits);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+// Farthest first, and at one depth in the scene's order, as a stable sort leaves them. Sorted as
+// (depth, place) pairs, with the sort of pairs of whole numbers that the physics has too, so
+// that this sort adds no code of its own to the download; then moved into that order.
+void sortByDepth(std::vector<MeshInstance>& instances, std::vector<std::pair<std::uint64_t, std::uint64_t>>& keys,
+                 std::vector<MeshInstance>& scratch) {
+    keys.clear();
+    for (std::size_t i = 0; i < instances.size(); ++i) keys.emplace_back(orderedDepth(instances[i].depth), i);
+    std::sort(keys.begin(), keys.end());
+    scratch.clear();
+    for (const auto& [depth, place] : keys) scratch.push_back(instances[std::size_t(place)]);
+    instances.swap(scratch);
+}
+
 // One batch per run of one mesh kind, in the order the instances are in.
 void batchRuns(const std::vector<MeshInstance>& instances, std::vector<MeshBatch>& out) {
     for (std::size_t start = 0; start < instances.size();) {
@@ -109,9 +131,7 @@ void collectScene(DrawList& list, const Scene& scene, const Camera* camera) {
     collectMeshes(list, scene, view);
     collectParticles(list, scene, *camera, view);
     groupByKind(list.opaque, list.groupingScratch);
-    // Stable, so that meshes at one depth keep the scene's order.
-    std::stable_sort(list.transparent.begin(), list.transparent.end(),
-                     [](const MeshInstance& a, const MeshInstance& b) { return a.depth < b.depth; });
+    sortByDepth(list.transparent, list.sortingKeys, list.groupingScratch);
     batchRuns(list.opaque, list.opaqueBatches);
     batchRuns(list.transparent, list.transparentBatches);
 }

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -80,6 +82,7 @@ struct DrawList {
     // Where the opaque instances are grouped by kind while the list is built; kept, like the
     // rest, for its capacity.
     std::vector<MeshInstance> groupingScratch;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> sortingKeys;  // the transparent ones' depths and places
 
     std::size_t meshInstanceCount() const { return opaque.size() + transparent.size(); }
     int drawCalls() const { return int(opaqueBatches.size() + transparentBatches.size() + (ui.empty() ? 0 : 1)); }

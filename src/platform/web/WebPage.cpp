@@ -12,13 +12,10 @@ namespace engine::web {
 
 namespace {
 
-std::function<void(double)>& frameCallback() {
-    static std::function<void(double)> callback;
-    return callback;
-}
+void (*frameCallback)(double nowSeconds) = nullptr;
 
 EM_BOOL onAnimationFrame(double nowMilliseconds, void* /*userData*/) {
-    frameCallback()(nowMilliseconds / 1000.0);
+    frameCallback(nowMilliseconds / 1000.0);
     return EM_TRUE;  // and the next one
 }
 
@@ -65,8 +62,8 @@ std::optional<std::string> takePageFile(const char* name) {
     return bytes;
 }
 
-void runEveryAnimationFrame(std::function<void(double nowSeconds)> frame) {
-    frameCallback() = std::move(frame);
+void runEveryAnimationFrame(void (*frame)(double nowSeconds)) {
+    frameCallback = frame;
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
 }
 

@@ -18,7 +18,7 @@ std::optional<std::string> takePageFile(const char* name);
 
 // Calls `frame` on every animation frame the browser gives, with its time in seconds, for as long
 // as the page lives. Returns at once: the browser owns the loop.
-void runEveryAnimationFrame(std::function<void(double nowSeconds)> frame);
+void runEveryAnimationFrame(void (*frame)(double nowSeconds));
 
 // The colours at the top and the bottom of the left edge of the frame just drawn, as a CSS
 // background ("linear-gradient(#rrggbb, #rrggbb)"): what the scene shows at its edges. Read it
