@@ -67,10 +67,7 @@ public:
     }
     std::optional<std::string> state() const override { return engine::enumName(engine_.service<GameManager>().gameState); }
     std::optional<int> level() const override { return int(engine_.service<GameManager>().whichLevel); }
-    std::optional<glm::vec2> resolve(const std::string& path) const override {
-        GameObject* object = objectAtReplayPath(engine_.scene(), path);
-        return object ? screenPointOf(engine_, *object) : std::nullopt;
-    }
+    std::optional<glm::vec2> resolve(const std::string& path) const override { return replayPointOf(engine_, path); }
     std::optional<glm::vec2> uiCentre(const std::string& name) const override {
         GameObject* object = engine_.scene().find(name);
         return object ? uiCentreOf(*object) : std::nullopt;
@@ -81,5 +78,10 @@ private:
 };
 
 }  // namespace
+
+std::optional<glm::vec2> replayPointOf(engine::Engine& engine, const std::string& path) {
+    GameObject* object = objectAtReplayPath(engine.scene(), path);
+    return object ? screenPointOf(engine, *object) : std::nullopt;
+}
 
 std::unique_ptr<engine::ReplayHooks> gameReplayHooks(engine::Engine& engine) { return std::make_unique<GameReplayHooks>(engine); }

@@ -12,6 +12,10 @@ class Engine;
 class Scene;
 }  // namespace engine
 
+// Where @PATH points on screen this frame in `engine`'s game, or nothing when it names no object:
+// what the hooks' resolve answers.
+std::optional<glm::vec2> replayPointOf(engine::Engine& engine, const std::string& path);
+
 // The hooks into `engine`'s game, which must outlive them.
 std::unique_ptr<engine::ReplayHooks> gameReplayHooks(engine::Engine& engine);
 

@@ -82,7 +82,6 @@ bool shownInTray(const engine::GameObject& piece) { return piece.activeInHierarc
 void writeTray(engine::JsonWriter& json, engine::Engine& engine) {
     json.key("tray").open('[');
     engine::GameObject* tray = engine.scene().find("Cubes");
-    const auto hooks = gameReplayHooks(engine);
     for (int i = 0; tray && i < tray->transform().childCount(); ++i) {
         engine::GameObject& object = *tray->transform().child(i);
         auto* piece = object.getComponent<SlectCube>();
@@ -90,7 +89,7 @@ void writeTray(engine::JsonWriter& json, engine::Engine& engine) {
         json.open('{').key("name").string(object.name()).key("whichCube").number(piece->whichCube);
         json.key("turns").number(piece->HowMonyRadius).key("model").string(piece->whichKindModel);
         json.key("class").string(engine::enumName(piece->m_CubeClass)).key("shown").boolean(shownInTray(object));
-        glm::vec2 screen = hooks->resolve("Cubes/" + std::to_string(i)).value_or(glm::vec2(0.0f));
+        glm::vec2 screen = replayPointOf(engine, "Cubes/" + std::to_string(i)).value_or(glm::vec2(0.0f));
         json.key("screen").open('[').number(std::round(screen.x)).number(std::round(screen.y)).close(']').close('}');
     }
     json.close(']');

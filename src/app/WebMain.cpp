@@ -141,7 +141,6 @@ bool takeReplay(std::optional<engine::ReplayScript>& script, std::string& error)
 // first frame, at the next animation frame, shows the same screen over the level being built.
 void drawLoadingScreen(WebGame& game) {
     game.loadingScreenDrawn = true;
-    registerAllComponents();
     engine::Engine screen(engine::EngineConfig{.assetsRoot = kAssets, .contentFiles = game.toStart->contentFiles, .seed = 0});
     screen.service<engine::gles::GlRenderer>().prepare();
     screen.inputQueue().setScreenSize(game.canvas.width(), game.canvas.height());
@@ -253,7 +252,7 @@ const char* packitup_state() {
 const char* packitup_locate(const char* path) {
     static std::string where;
     std::optional<glm::vec2> found;
-    if (theGame && theGame->framesDrawn > 0 && path) found = gameReplayHooks(theGame->app.engine())->resolve(path);
+    if (theGame && theGame->framesDrawn > 0 && path) found = replayPointOf(theGame->app.engine(), path);
     where = found ? engine::JsonWriter().floats(*found, 2).text() : "null";
     return where.c_str();
 }
