@@ -33,16 +33,17 @@ objects=build/web-objects
 node_bench=build/web-bench/drag-frame.js
 mkdir -p build/web-bench
 # The game and the engine without the page's canvas and renderer, as the native headless runner has it,
-# linked as the page's game is (scripts/web.mk's LINK_OPT): the objects of today's sources, and none
-# that a moved or removed source left behind.
+# linked as the page's game is (scripts/web.mk's LINK_OPT and WASM_FEATURES): the objects of today's
+# sources, and none that a moved or removed source left behind.
 mapfile -t linked < <({ find src -name '*.cpp' -not -path 'src/app/*Main.cpp' -not -path 'src/platform/web/*' \
                           -not -path 'src/platform/gles/*' -not -path 'src/platform/openal/*' \
                           -not -path 'src/platform/desktop/*' -not -name JsonContent.cpp -not -name CookContent.cpp \
                           | sed "s|^|$objects/|; s|\.cpp\$|.o|"
                         echo "$objects/FontAtlasData.o"; } | sort)
 link_opt=$(sed -n 's/^LINK_OPT ?= //p' scripts/web.mk)
+features=$(sed -n 's/^WASM_FEATURES := //p' scripts/web.mk)
 [ -n "$link_opt" ] || { row "the frame under node" "failed: no LINK_OPT in scripts/web.mk" ""; exit 1; }
-NODE_PATH=/usr/share/nodejs em++ -std=c++20 $link_opt -DPACKITUP_GLES -DPACKITUP_COOKED_CONTENT_ONLY -Isrc -isystem "$objects/include" \
+NODE_PATH=/usr/share/nodejs em++ -std=c++20 $link_opt $features -DPACKITUP_GLES -DPACKITUP_COOKED_CONTENT_ONLY -Isrc -isystem "$objects/include" \
   benchmarks/DragFrame.cpp "${linked[@]}" -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 \
   -sMALLOC=emmalloc -o "$node_bench" 2>/dev/null || { row "the frame under node" "failed" ""; exit 1; }
 # The two run by turns, three times each, and the quickest of each counts: on a busy machine a

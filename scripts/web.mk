@@ -29,7 +29,10 @@ LINK_OPT ?= -Oz -flto -sBINARYEN_EXTRA_PASSES=--converge
 # code, and nothing asks a type its name or casts by it, so no run-time type information. The
 # content comes cooked: the fields neither load from JSON nor cook, and no check is linked. The
 # asserts are off, as in the desktop's release build.
-CXXFLAGS := -std=c++20 -fno-exceptions -fno-rtti -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
+# Copies and fills are WebAssembly's own bulk-memory instructions: the libc that a size-optimised
+# link brings copies a byte at a time.
+WASM_FEATURES := -mbulk-memory
+CXXFLAGS := -std=c++20 $(WASM_FEATURES) -fno-exceptions -fno-rtti -Wall -Wextra -Wpedantic -Werror -Wno-deprecated-experimental-coroutine -DPACKITUP_GLES \
             -DPACKITUP_COOKED_CONTENT_ONLY -DNDEBUG \
             -Isrc -isystem $(OBJ)/include -MMD -MP
 # The game's side of the page, ahead of the glue: the page's messages, and the worker's.
@@ -37,7 +40,7 @@ PAGE_JS := src/platform/web/game-page.js
 # WebGL 2 only, in the page or in its worker, no exceptions of ours. The game makes its context on
 # the canvas it is given and hears the input from the page's own listeners, without Emscripten's
 # GLFW layer, and has no file system: the page hands it its content and its replay in memory.
-LDFLAGS := $(LINK_OPT) -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web,worker \
+LDFLAGS := $(LINK_OPT) $(WASM_FEATURES) -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web,worker \
            -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0 -sFILESYSTEM=0 \
            -sEXPORTED_FUNCTIONS=_main,_packitup_state,_packitup_replay,_packitup_locate,_packitup_check,_packitup_touch,_packitup_mouse,_packitup_key \
            -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,addRunDependency,removeRunDependency \
