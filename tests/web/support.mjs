@@ -108,23 +108,23 @@ export async function pollUntil(page, look, arg, { timeout = patience, polling =
   }
 }
 
-export const frames = (page) => page.evaluate(() => (window.packitup ? window.packitup.frames : 0));
+export const frames = (page) => page.evaluate(() => (window.packitup ? window.packitup.framesNow() : 0));
 export const state = (page) => page.evaluate(() => window.packitup.state());
 
 // Resolves once the game has drawn `count` more frames than it had when it got the input sent
-// before (one round trip: the page counts them on its animation frames, after the game's own).
+// before (the page asks the game on its animation frames, after the game's own).
 export async function waitFrames(page, count) {
   await page.evaluate((n) => window.packitup.framesNow().then((now) => new Promise((resolve, reject) => {
     const target = now + n;
     const giveUp = setTimeout(() => reject(new Error(`the game drew no ${n} frames`)), 120_000);
-    const look = () => {
-      if (window.packitup.frames >= target) {
+    const look = () => window.packitup.framesNow().then((drawn) => {
+      if (drawn >= target) {
         clearTimeout(giveUp);
         resolve();
       } else {
         requestAnimationFrame(look);
       }
-    };
+    });
     requestAnimationFrame(look);
   })), count);
 }

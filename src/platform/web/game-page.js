@@ -43,25 +43,39 @@ Module['answer'] = function(what, arg) {
 if (typeof importScripts == 'function') {
     // In a worker: the page is a message away. It starts the game with a 'start' message that
     // hands over the canvas, the files and what the page knows; until then the game waits.
-    var pageCalls = [];
+    var pageCalls = [], flushDue = false;
+    // The frame the page last heard of, and the newest one drawn: [frames, width, height].
+    var frameHeard = null, frameDrawn = null;
+    var flushPageCalls = function() {
+        flushDue = false;
+        if (frameDrawn != frameHeard) pageCalls.unshift(['frame'].concat(frameHeard = frameDrawn));
+        postMessage(pageCalls);
+        pageCalls = [];
+    };
+    var flushSoon = function() {
+        if (flushDue) return;
+        flushDue = true;
+        Promise.resolve().then(flushPageCalls);
+    };
     var callPage = function(name) {
         return function() {
-            if (!pageCalls.length) Promise.resolve().then(function() {
-                postMessage(pageCalls);
-                pageCalls = [];
-            });
+            flushSoon();
             pageCalls.push([name].concat(Array.prototype.slice.call(arguments)));
         };
     };
     Module['page'] = {};
-    ['ready', 'firstFrame', 'frame', 'startFailed', 'stopped', 'aborted', 'progress', 'background', 'trace', 'keep',
+    ['ready', 'firstFrame', 'startFailed', 'stopped', 'aborted', 'progress', 'background', 'trace', 'keep',
      'vibrate', 'soundLoad', 'soundPlay', 'print', 'printErr', 'answer', 'fallback'].forEach(function(name) {
         Module['page'][name] = callPage(name);
     });
-    var postFrame = Module['page']['frame'];
+    // A message every frame would cost the worker and the page a task each: the page hears of the
+    // first frame and of each new size of the drawing buffer at once, of the frames between only
+    // along with whatever else the game tells it. framesNow() asks for the exact count.
     Module['page']['frame'] = function(frames, width, height) {
         Module['framesDrawn'] = frames;
-        postFrame(frames, width, height);
+        var resized = !frameHeard || frameHeard[1] != width || frameHeard[2] != height;
+        frameDrawn = [frames, width, height];
+        if (resized) flushSoon();
     };
     Module['print'] = Module['page']['print'];
     Module['printErr'] = Module['page']['printErr'];
