@@ -153,8 +153,23 @@ void addLabel(DrawList& list, const Text& text, const Rect& rect, float scale) {
     list.ui.push_back(label);
 }
 
-// An object with both an image and a label shows the label over the image.
-void collectUi(DrawList& list, const UiSystem& ui) {
+// Whether `item` is an opaque square-cornered rectangle over the centre of every pixel of `area`
+// (in whole pixels, as the renderer's viewport takes it).
+bool covers(const UiItem& item, const Rect& area) {
+    const float left = float(int(area.x)), bottom = float(int(area.y));
+    const float right = left + float(int(area.width)), top = bottom + float(int(area.height));
+    return item.kind == UiItem::Kind::Rectangle && item.color.a >= 1.0f && item.cornerRadius <= 0.0f &&
+           item.rect.x < left + 0.5f && item.rect.y < bottom + 0.5f && item.rect.x + item.rect.width > right - 0.5f &&
+           item.rect.y + item.rect.height > top - 0.5f;
+}
+
+// An object with both an image and a label shows the label over the image. What is under an image
+// over the whole screen would not show: the screen is cleared to its colour instead, and neither
+// it nor the UI under it is drawn, so that a loading screen does not shade a screenful of pixels
+// for nothing. True when there is such an image.
+bool collectUi(DrawList& list, const UiSystem& ui) {
+    const Rect screen{0.0f, 0.0f, float(list.screenWidth), float(list.screenHeight)};
+    bool screenCovered = false;
     for (const UiElement& element : ui.drawList()) {
         if (element.rect.width <= 0.0f || element.rect.height <= 0.0f) continue;
         const auto* image = element.object->getComponent<Image>();
@@ -163,23 +178,25 @@ void collectUi(DrawList& list, const UiSystem& ui) {
             rectangle.rect = element.rect;
             rectangle.color = image->color;
             rectangle.cornerRadius = image->cornerRadius * element.scale;
-            list.ui.push_back(rectangle);
+            if (covers(rectangle, screen)) {
+                screenCovered = true;
+                list.background = rectangle.color;
+                list.ui.clear();
+                list.glyphs.clear();
+            } else {
+                list.ui.push_back(rectangle);
+            }
         }
         const auto* text = element.object->getComponent<Text>();
         if (text && !text->text.empty()) addLabel(list, *text, element.rect, element.scale);
     }
+    return screenCovered;
 }
 
-// An opaque square-cornered rectangle over the centre of every pixel the world is drawn in (the
-// game's frame as the renderer's viewport takes it, in whole pixels).
+// Something of the UI over every pixel the world is drawn in.
 bool uiHidesTheWorld(const DrawList& list) {
-    const float left = float(int(list.frame.x)), bottom = float(int(list.frame.y));
-    const float right = left + float(int(list.frame.width)), top = bottom + float(int(list.frame.height));
     for (const UiItem& item : list.ui)
-        if (item.kind == UiItem::Kind::Rectangle && item.color.a >= 1.0f && item.cornerRadius <= 0.0f &&
-            item.rect.x < left + 0.5f && item.rect.y < bottom + 0.5f && item.rect.x + item.rect.width > right - 0.5f &&
-            item.rect.y + item.rect.height > top - 0.5f)
-            return true;
+        if (covers(item, list.frame)) return true;
     return false;
 }
 
@@ -192,8 +209,8 @@ void buildDrawList(const DrawSource& source, DrawList& out) {
     out.frame = gameViewport(out.screenWidth, out.screenHeight);
     if (source.camera) out.background = source.camera->background;
     collectScene(out, source.scene, source.camera);
-    collectUi(out, source.ui);
-    if (uiHidesTheWorld(out)) {
+    const bool screenCovered = collectUi(out, source.ui);
+    if (screenCovered || uiHidesTheWorld(out)) {
         // Under a loading screen: nothing of the world would show, so none of it is drawn.
         out.opaque.clear();
         out.transparent.clear();

@@ -62,7 +62,8 @@ struct DrawList {
     int screenWidth = 1;  // pixels, at least 1
     int screenHeight = 1;
     Rect frame{0, 0, 1, 1};  // the game's frame on the screen: the world is drawn only in it
-    // What the whole screen is cleared to first: the main camera's background, else this.
+    // What the whole screen is cleared to first: the colour of a UI rectangle over the whole
+    // screen, else the main camera's background, else this.
     static constexpr glm::vec4 kNoCameraBackground{0.93f, 0.86f, 0.78f, 1.0f};
     glm::vec4 background = kNoCameraBackground;
     bool hasCamera = false;  // without a main camera the scene is not drawn, only the UI

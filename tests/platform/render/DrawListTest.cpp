@@ -244,8 +244,9 @@ TEST_F(DrawListTest, TheWorldIsDrawnInTheGamesFrameOverTheCamerasColour) {
     EXPECT_EQ(build().background, DrawList::kNoCameraBackground);
 }
 
-// A loading screen hides the whole world: the list then holds none of it, and the screen is still
-// cleared to the camera's colour.
+// A loading screen hides the whole world: the list then holds none of it. Over the whole screen it
+// is the colour the screen is cleared to, and neither it nor the UI under it is drawn; beside the
+// sides of a landscape screen it is drawn over the camera's colour.
 TEST_F(DrawListTest, AnOpaquePanelOverTheWholeFrameLeavesTheWorldOut) {
     addCamera();
     scene().find("Camera")->getComponent<Camera>()->background = kGreen;
@@ -265,12 +266,13 @@ TEST_F(DrawListTest, AnOpaquePanelOverTheWholeFrameLeavesTheWorldOut) {
         glm::vec2 size;  // beyond the frame's
         int width, height;
         bool hidden;
+        bool clearedToIt;
     } cases[] = {
-        {"opaque and square over the frame", kBlue, 0, {0, 0}, 540, 960, true},
-        {"the same beside the sides of a landscape screen", kBlue, 0, {0, 0}, 1280, 720, true},
-        {"a little see-through", {0, 0, 1, 0.99f}, 0, {0, 0}, 540, 960, false},
-        {"with rounded corners", kBlue, 8, {0, 0}, 540, 960, false},
-        {"a pixel short of the frame", kBlue, 0, {-2, 0}, 540, 960, false},
+        {"opaque and square over the whole screen", kBlue, 0, {0, 0}, 540, 960, true, true},
+        {"the same beside the sides of a landscape screen", kBlue, 0, {0, 0}, 1280, 720, true, false},
+        {"a little see-through", {0, 0, 1, 0.99f}, 0, {0, 0}, 540, 960, false, false},
+        {"with rounded corners", kBlue, 8, {0, 0}, 540, 960, false, false},
+        {"a pixel short of the frame", kBlue, 0, {-2, 0}, 540, 960, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,11 +282,32 @@ TEST_F(DrawListTest, AnOpaquePanelOverTheWholeFrameLeavesTheWorldOut) {
         engine_->inputQueue().setScreenSize(c.width, c.height);
         build();
         EXPECT_TRUE(list_.hasCamera);
-        EXPECT_EQ(list_.background, kGreen);
-        EXPECT_EQ(list_.ui.size(), 1u);
+        EXPECT_EQ(list_.background, c.clearedToIt ? kBlue : kGreen);
+        EXPECT_EQ(list_.ui.size(), c.clearedToIt ? 0u : 1u);
         EXPECT_EQ(list_.meshInstanceCount(), c.hidden ? 0u : 2u);
-        EXPECT_EQ(list_.drawCalls(), c.hidden ? 1 : 3);
+        EXPECT_EQ(list_.drawCalls(), (c.hidden ? 0 : 2) + (c.clearedToIt ? 0 : 1));
     }
+}
+
+// Of the labels, those under a screen cover go with their glyphs, and those over it keep theirs.
+TEST_F(DrawListTest, TheLabelsOverAScreenCoverKeepTheirGlyphs) {
+    GameObject& canvas = scene().createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    uiObject(canvas, "Under", {400, 200}).addComponent<Text>().text = "Hidden";
+    GameObject& cover = uiObject(canvas, "Cover", {0, 0});
+    auto& layout = *cover.getComponent<RectTransform>();
+    layout.anchorMin = {0, 0};
+    layout.anchorMax = {1, 1};
+    cover.addComponent<Image>().color = kBlue;
+    uiObject(cover, "Over", {400, 200}).addComponent<Text>().text = "Hi";
+    engine_->inputQueue().setScreenSize(540, 960);
+    build();
+    EXPECT_EQ(list_.background, kBlue);
+    ASSERT_EQ(list_.ui.size(), 1u);
+    EXPECT_EQ(list_.ui[0].kind, UiItem::Kind::Label);
+    EXPECT_EQ(list_.ui[0].firstGlyph, 0u);
+    EXPECT_EQ(list_.ui[0].glyphCount, 2u);
+    EXPECT_EQ(list_.glyphs.size(), 2u);
 }
 
 TEST_F(DrawListTest, ItsJsonHoldsEveryInstanceGlyphAndMatrixAsBuiltAndTheVerticesOfTheKindsItUses) {
