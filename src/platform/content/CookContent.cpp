@@ -1,20 +1,14 @@
 // Cooking: the content read from JSON and checked, then written as the objects it built.
 #include <algorithm>
-#include <cstring>
 #include <map>
 
 #include "platform/content/CookedContent.h"
 #include "platform/objects/GameObject.h"
+#include "platform/objects/SameBits.h"
 
 namespace engine {
 
 namespace {
-
-// Equal to the bit: a -0 is not the 0 that a new object has.
-template <class V>
-bool sameBits(const V& a, const V& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // The component types the files use, each once, in the order first met.
 class TypeTable {

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdint>
-#include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/gles/Gl.h"
 #include "platform/gles/Shaders.h"
 #include "platform/log/Log.h"
+#include "platform/objects/SameBits.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/PrimitiveMeshes.h"
 
@@ -72,23 +71,6 @@ GLint uniform(unsigned program, const char* name) { return glGetUniformLocation(
 constexpr GLint kAtlasUnit = 0;
 constexpr GLint kInstanceUnit = 1;
 constexpr int kFirstInstanceRows = 4;
-
-// Whether `bytes` bytes at `a` and at `b` hold the same bits, read eight at a time: what is
-// compared here is floats, and the page's libc compares a byte at a time.
-bool sameBits(const void* a, const void* b, size_t bytes) {
-    const auto* x = static_cast<const unsigned char*>(a);
-    const auto* y = static_cast<const unsigned char*>(b);
-    size_t at = 0;
-    for (; at + 8 <= bytes; at += 8) {
-        std::uint64_t p, q;
-        std::memcpy(&p, x + at, 8);
-        std::memcpy(&q, y + at, 8);
-        if (p != q) return false;
-    }
-    for (; at < bytes; ++at)
-        if (x[at] != y[at]) return false;
-    return true;
-}
 
 // Whether `now` differs from `before` in any bit: an upload of what a buffer already holds is
 // skipped.
@@ -330,7 +312,7 @@ void GlRenderer::uploadInstances(const render::DrawList& list) {
         for (const render::MeshInstance& item : *items) {
             const size_t at = instances_.size();
             // Compared bit for bit: a model equal by value may hold a -0 where the other has a 0.
-            if (at < uploadedInstances_.size() && sameBits(&uploadedInstances_[at].model, &item.model, sizeof item.model)) {
+            if (at < uploadedInstances_.size() && sameBits(uploadedInstances_[at].model, item.model)) {
                 const Instance& before = uploadedInstances_[at];
                 instances_.push_back({item.model, {before.normalMatrix[0], before.normalMatrix[1], before.normalMatrix[2]}, item.color});
                 continue;
@@ -354,7 +336,7 @@ void GlRenderer::uploadInstances(const render::DrawList& list) {
     // last instance that differ from what the texture holds.
     int firstRow = 0, lastRow = rows - 1;
     if (uploadedInstances_.size() == instances_.size()) {
-        const auto same = [&](size_t i) { return sameBits(&instances_[i], &uploadedInstances_[i], sizeof(Instance)); };
+        const auto same = [&](size_t i) { return sameBits(instances_[i], uploadedInstances_[i]); };
         size_t first = 0, last = instances_.size();
         while (first < last && same(first)) ++first;
         if (first == last) return;
