@@ -11,12 +11,20 @@
 //     for ours, a page whose worker only clears, both its threads),
 //     against the same for three.js drawing our frame's draw list as three.js is written (each
 //     instance set once, each frame only what moves); with the animation-frame callbacks' own
-//     time beside it, and three.js setting every instance every frame as a second baseline. On
-//     the phone by touch, and in a 540 x 960 window by mouse;
+//     time beside it, three.js setting every instance every frame as a second baseline, and our
+//     game playing on the page's own thread (?thread=page). On the phone by touch, and in a
+//     540 x 960 window by mouse;
 //   - the draw calls per frame in that play, beside the desktop's and three.js's, and all the
 //     calls into WebGL per frame of ours and of three.js (ours counted on the page's own thread,
 //     ?thread=page, where the page can see them: the same renderer makes the same calls);
-//   - Lighthouse's four category scores for the page as served (lighthouse.mjs).
+//   - Lighthouse's four category scores for the page as served (lighthouse.mjs), with the
+//     performance score of the game on the page's own thread beside them.
+//
+// Where the browser draws without a GPU (as here: SwiftShader, software compositing), each frame
+// of a WebGL canvas ends in a read-back of its pixels that holds up the thread that drew it, some
+// 20 to 35 ms. Lighthouse counts it as blocking time on the page's thread; in a worker, the worker
+// draws fewer frames than the page, and each carries more of the page's messages. The game's
+// lines on the page's thread, beside its own, show what that read-back costs either way.
 //
 //   node benchmarks/web/measure.mjs WEB_DIR BENCH_DIR
 //
@@ -305,6 +313,11 @@ const playPages = (game, bench) => [
     run.steps = ourGame.steps;
     return { page: ourGame.page, after: () => expectPacked(ourGame) };
   } },
+  // Beside it, the same game playing on the page's own thread: the same steps, no worker.
+  { key: 'oursOnPage', open: async (context, form) => {
+    const ourGame = await ourGameInPlay(context, `${game}&thread=page`, form.pointer);
+    return { page: ourGame.page, after: () => expectPacked(ourGame) };
+  } },
   { key: 'three', open: async (context) => ({ page: await threePage(context, `${bench}/draw-list-scene.html`) }) },
   { key: 'threeEvery', open: async (context) => ({ page: await threePage(context, `${bench}/draw-list-scene.html?every`) }) },
   // The same input on a page that draws nothing: the floor under the others' figures; for a game
@@ -346,6 +359,8 @@ async function framesInPlay(browser, form, game, bench) {
            `<= ${budgets.frameTime.toFixed(1)} x`, r > budgets.frameTime);
     part('ours above the empty page (main thread; worker)', `${ms(above('ours'))} (${ms(at('ours'))}; ${ms(worker('ours'))})`);
     part('baseline: three.js as written, only what moves set', `${ms(above('three'))} (${ms(at('three'))})`);
+    part('beside it, ours on the page\'s thread (?thread=page)',
+         `${ms(above('oursOnPage'))} (${ms(at('oursOnPage'))}; ${(above('oursOnPage') / above('three')).toFixed(2)} x)`);
     part('beside it, three.js setting every instance every frame', `${ms(above('threeEvery'))} (${ms(at('threeEvery'))})`);
     part('the em++ page that only clears', ms(floor));
     part('the page whose worker only clears (main thread; worker)', `${ms(both('emptyWorker'))} (${ms(at('emptyWorker'))}; ${ms(worker('emptyWorker'))})`);
@@ -353,9 +368,9 @@ async function framesInPlay(browser, form, game, bench) {
          `${ms(at('ours', 'callbacks'))}, ${ms(at('three', 'callbacks'))}, ${ms(at('threeEvery', 'callbacks'))}`);
     if (frames.ours.workerCallbacks.length > 0) part('  ours in its worker', ms(at('ours', 'workerCallbacks')));
   }
-  part(`frames: ours (its worker's), three.js, empty, empty worker's (${playRounds} x ${run.steps.length} steps)`,
-       `${frames.ours.work.length} (${frames.ours.worker.length}), ${frames.three.work.length}, ${frames.empty.work.length}, ` +
-       `${frames.emptyWorker.worker.length}`);
+  part(`frames: ours (its worker's), ours on the page, three.js, empty, empty worker's (${playRounds} x ${run.steps.length} steps)`,
+       `${frames.ours.work.length} (${frames.ours.worker.length}), ${frames.oursOnPage.work.length}, ${frames.three.work.length}, ` +
+       `${frames.empty.work.length}, ${frames.emptyWorker.worker.length}`);
 }
 
 const overBudget = [];
@@ -414,9 +429,14 @@ async function main() {
       figure(`Lighthouse ${category} (mobile, simulated throttling)`, score ?? `none${audit.why ? `: ${audit.why}` : ''}`,
              `>= ${budgets.lighthouse[category]}`, score === null || score < budgets.lighthouse[category]);
     }
+    const shown = (result, id) => result.audits[id]?.displayValue ?? result.audits[id]?.errorMessage ?? 'none';
     for (const [what, id] of [['largest contentful paint', 'largest-contentful-paint'], ['total blocking time', 'total-blocking-time'],
                               ['first contentful paint', 'first-contentful-paint'], ['time to interactive', 'interactive']])
-      part(what, audit.audits[id]?.displayValue ?? audit.audits[id]?.errorMessage ?? 'none');
+      part(what, shown(audit, id));
+    // Beside it, the game on the page's own thread, whose frame rows are printed beside ours.
+    const onPage = await lighthouseScores(`${game}&thread=page`);
+    part('beside it, ours on the page\'s thread: performance (total blocking time)',
+         `${onPage.scores.performance ?? 'none'} (${shown(onPage, 'total-blocking-time')})`);
   } finally {
     await browser.close();
     for (const server of [gameServer, benchServer]) {
