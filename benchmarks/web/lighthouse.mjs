@@ -1,10 +1,12 @@
 // Lighthouse's four category scores for a page, as npm's lighthouse (pinned in package-lock.json)
 // gives them: the mobile form factor and its default simulated throttling, driving Debian's
-// Chromium headless.
+// Chromium headless, compositing as the benchmark's browser does.
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 
 import { chromiumPath } from '../../tests/web/support.mjs';
+
+import { compositingOnTheGpu } from './compositing.mjs';
 
 export const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
 
@@ -14,7 +16,7 @@ export async function lighthouseScores(url) {
   const chrome = await chromeLauncher.launch({
     chromePath: chromiumPath(),
     chromeFlags: ['--headless=new', '--no-sandbox', '--disable-background-networking', '--disable-component-update',
-                  '--disable-sync', '--no-first-run', '--disable-quic', '--enable-unsafe-swiftshader'],
+                  '--disable-sync', '--no-first-run', '--disable-quic', '--enable-unsafe-swiftshader', ...compositingOnTheGpu],
   });
   try {
     const result = await lighthouse(url, { port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: categories });

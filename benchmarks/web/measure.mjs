@@ -20,11 +20,7 @@
 //   - Lighthouse's four category scores for the page as served (lighthouse.mjs), with the
 //     performance score of the game on the page's own thread beside them.
 //
-// Where the browser draws without a GPU (as here: SwiftShader, software compositing), each frame
-// of a WebGL canvas ends in a read-back of its pixels that holds up the thread that drew it, some
-// 20 to 35 ms. Lighthouse counts it as blocking time on the page's thread; in a worker, the worker
-// draws fewer frames than the page, and each carries more of the page's messages. The game's
-// lines on the page's thread, beside its own, show what that read-back costs either way.
+// The browser composites on SwiftShader, as a phone's composites on its GPU (compositing.mjs).
 //
 //   node benchmarks/web/measure.mjs WEB_DIR BENCH_DIR
 //
@@ -40,6 +36,7 @@ import { Hand, locate } from '../../tests/web/bot.mjs';
 import { canvasGeometry, launchBrowser, phone, state, toCss, waitFrames, waitState } from '../../tests/web/support.mjs';
 import { startServer } from '../../scripts/web-server.mjs';
 
+import { compositingOnTheGpu } from './compositing.mjs';
 import { categories, lighthouseScores } from './lighthouse.mjs';
 import { animationFrameCallbacksPerFrame, mainThreadPerFrame, percentile, workerCallbacksPerFrame, workerPerFrame } from './trace.mjs';
 
@@ -396,7 +393,7 @@ async function main() {
 
   const gameServer = await startServer({ dir: webDir, port: 0 });
   const benchServer = await startServer({ dir: benchDir, port: 0 });
-  const browser = await launchBrowser();
+  const browser = await launchBrowser(compositingOnTheGpu);
   try {
     const game = `http://127.0.0.1:${gameServer.address().port}/?seed=1`;
     const bench = `http://127.0.0.1:${benchServer.address().port}`;

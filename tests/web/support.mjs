@@ -34,13 +34,14 @@ export function chromiumPath() {
   }
 }
 
-// Debian's Chromium, headless, as every browser test and ./bench --web has it.
-export function launchBrowser() {
+// Debian's Chromium, headless, as every browser test and ./bench --web has it, with `extraArgs`
+// after its own.
+export function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: chromiumPath(),
     // This machine's network is closed: no background calls home, no QUIC probing.
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-           '--disable-quic', '--enable-unsafe-swiftshader'],
+           '--disable-quic', '--enable-unsafe-swiftshader', ...extraArgs],
   });
 }
 
