@@ -36,6 +36,8 @@ public:
 
     // Marks the object and its children; they go at the end of the frame. A second call is a no-op.
     void destroy(GameObject* object);
+    // Some object is marked and waits for the end of the frame.
+    bool destroysPending() const { return !pendingDestroy_.empty(); }
 
     // Recorded only: the game loads one scene and never replaces it.
     void keepAcrossLoads(GameObject* object);

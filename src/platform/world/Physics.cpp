@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/objects/Scene.h"
+
 namespace engine {
 
 namespace {
@@ -243,10 +245,13 @@ bool PhysicsWorld::boxesOverlap(const WorldBox& a, const WorldBox& b) {
 // --- the collision step ------------------------------------------------------------------------
 
 bool PhysicsWorld::present(const GameObject* object) {
-    if (!object) return false;
+    if (!object || !object->activeInHierarchy()) return false;
+    // Nothing is leaving while its scene has nothing to sweep, which is most frames: no walk up
+    // the parents for each collider then.
+    if (object->scene() && !object->scene()->destroysPending()) return true;
     // A child given to a doomed parent after the request is swept with it: it is leaving too.
     for (const GameObject* o = object; o; o = o->transform().parent())
-        if (!o->activeSelf() || o->destroying()) return false;
+        if (o->destroying()) return false;
     return true;
 }
 
